@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <printoem.h>
 #include <windows.h>
+#include <winddiui.h>
 #include <winspool.h>
 
 #include <algorithm>
@@ -136,6 +137,38 @@ class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest 
         std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
   }
 
+  // The job devmode of the stored preferences with the choices (all kept) and the texts.
+  static std::vector<BYTE> JobDevmode(const std::vector<std::pair<DWORD, std::string>>& choices,
+                                      const JobTexts* texts = nullptr) {
+    std::vector<BYTE> devmode;
+    std::vector<std::string> notKept;
+    const std::string problem = OptionsVerb::JobDevmode("LX44", choices, devmode, notKept, 0, nullptr, texts);
+    EXPECT_TRUE(problem.empty() && notKept.empty()) << problem;
+    return devmode;
+  }
+
+  // A small job printed with the devmode as an application prints it (through a device context of
+  // the printer), and the byte stream it gave; whether the job printed.
+  bool PrintedByAnApplication(const std::vector<BYTE>& devmode, std::string& stream) {
+    const std::string job = Root() + "/hello.txt";
+    std::ofstream(job, std::ios::binary) << "page 612 792\ntext 72 72 12 #000000 \"Hello\"\n";
+    std::string error;
+    const std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(u"LX44", error);
+    const std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(job, error, {});
+    EXPECT_TRUE(host && document) << error;
+    if (!host || !document) return false;
+    standin::PrintDocumentPages pages(*document);
+    standin::RenderJobOptions options;
+    const std::string output = Root() + "/hello.prn";
+    std::filesystem::remove(output);
+    options.outputFile = standin::WindowsPath(output);
+    standin::RenderJobResult result;
+    const bool printed = host->Print(devmode, pages, options, result) != FALSE;
+    std::ifstream file(output, std::ios::binary);
+    stream.assign((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return printed;
+  }
+
   std::string PrintedHeader(const std::vector<std::string>& settings = {}) {
     const std::string stream = PrintedStream(settings);
     const size_t start = stream.find("@PJL JOB");
@@ -229,27 +262,35 @@ TEST_F(PreferencesReachTheJobTest, AJobKeptUnderAPinCarriesItsLevelAndPin) {
 // application would hand it (no tool to say so first): the driver refuses the job and nothing of
 // it reaches the printer, least of all a weaker privacy level.
 TEST_F(PreferencesReachTheJobTest, AJobToBeStoredUnderAPinWithoutOneIsRefusedByTheDriver) {
-  std::vector<BYTE> devmode;
-  std::vector<std::string> notKept;
-  ASSERT_EQ(OptionsVerb::JobDevmode("LX44", {{kFeatureJobStorage, "Store with PIN"}}, devmode, notKept), "");
-  ASSERT_TRUE(notKept.empty());
-  const std::string job = Root() + "/hello.txt";
-  std::ofstream(job, std::ios::binary) << "page 612 792\ntext 72 72 12 #000000 \"Hello\"\n";
-  std::string error;
-  const std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(u"LX44", error);
-  ASSERT_TRUE(host) << error;
-  const std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(job, error, {});
-  ASSERT_TRUE(document) << error;
-  standin::PrintDocumentPages pages(*document);
-  standin::RenderJobOptions options;
-  const std::string output = Root() + "/hello.prn";
-  options.outputFile = standin::WindowsPath(output);
-  standin::RenderJobResult result;
-  EXPECT_FALSE(host->Print(devmode, pages, options, result));
-  std::ifstream file(output, std::ios::binary);
-  const std::string stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string stream;
+  EXPECT_FALSE(PrintedByAnApplication(JobDevmode({{kFeatureJobStorage, "Store with PIN"}}), stream));
   EXPECT_EQ(stream.find("PRIVACYLEVEL"), std::string::npos);
   EXPECT_EQ(stream.find("ENTER LANGUAGE"), std::string::npos);
+}
+
+// An application that changes the public media type of the user's devmode (his stored photo
+// paper's, here made the plain paper's) prints on the medium it set: the driver merges the public
+// settings into its own as the printer's device context is made. Everything else the devmode holds
+// stays, the account id among it; a devmode printed as it was made prints the stored choices.
+TEST_F(PreferencesReachTheJobTest, AnApplicationsPublicMediaTypeReachesTheJob) {
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Photo Gloss"}).code, kExitOk);
+  const std::vector<BYTE> plain = JobDevmode({{kFeatureMediaType, "Plain Paper"}});
+  JobTexts texts;
+  texts.accountId = u"Bridge 7";
+  std::vector<BYTE> devmode = JobDevmode({}, &texts);
+  const auto printed = [this, &devmode](const char* medium) {
+    SCOPED_TRACE(medium);
+    std::string stream;
+    ASSERT_TRUE(PrintedByAnApplication(devmode, stream));
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(stream);
+    EXPECT_EQ(back.Setting("MEDIAID").value_or("none"), medium);
+    EXPECT_EQ(back.JobAttribute("JobAcct8").value_or("none"), "Bridge 7");
+  };
+  printed("\"6\"");
+  auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+  publicPart->dmMediaType = reinterpret_cast<const DEVMODEW*>(plain.data())->dmMediaType;
+  publicPart->dmFields |= DM_MEDIATYPE;
+  printed("\"0\"");
 }
 
 // The page order chosen reaches the record; uncollated copies reset it to the last page first, one

@@ -93,6 +93,7 @@ void CTarnuUIEvents::ClearMembers() {
   m_pCoreHelper = nullptr;
   m_ptDevmode = nullptr;
   m_dwWorkingSize = 0;
+  m_settingsBeforeMerge = SettingsKeyValues();
 }
 
 HRESULT CTarnuUIEvents::DocumentEvent(CZoruConfigController* controller, CZoruDevmode* devmode, HANDLE hPrinter,
@@ -259,7 +260,7 @@ HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int esca
       return E_FAIL;
     }
     *out = nullptr;
-    if (!Bridge(m_pController).StoreBlock(m_ptZoruOemDevmode)) {
+    if (!StoreMergedSettings()) {
       ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetCurrentDevmode Failed");
       return E_FAIL;
     }
@@ -339,7 +340,33 @@ DWORD CTarnuUIEvents::UpdateSnapshotFromDevmode() {
     FreeWorkingCopy();
     return ZORU_FAILURE;
   }
+  TakeSettingsBeforeMerge();
   return static_cast<DWORD>(MergeFromPublicDevmode(m_pController, m_pWorkingCopy, m_ptZoruOemDevmode));
+}
+
+void CTarnuUIEvents::TakeSettingsBeforeMerge() {
+  m_settingsBeforeMerge = SettingsKeyValues();
+  CZoruSettingsManager* manager = m_pZoruDevmode != nullptr ? m_pZoruDevmode->SettingsManager() : nullptr;
+  IZoruSnapShot* snapshot = m_pController != nullptr ? m_pController->GetSnapShot() : nullptr;
+  if (manager == nullptr || snapshot == nullptr || !manager->ImportFromSnapshot(snapshot, false)) return;
+  m_settingsBeforeMerge = SettingsKeyValues::Of(*manager);
+}
+
+bool CTarnuUIEvents::StoreMergedSettings() {
+  // The model of a document event holds only the features the application changed and those they
+  // touch: settings it derives from features it lacks (or from product data where the block names
+  // its own) would come out otherwise than the block holds them. Without the settings of before
+  // the merge, the model is stored whole.
+  if (m_settingsBeforeMerge.empty()) return Bridge(m_pController).StoreBlock(m_ptZoruOemDevmode);
+  CZoruSettingsManager* manager = m_pZoruDevmode != nullptr ? m_pZoruDevmode->SettingsManager() : nullptr;
+  IZoruSnapShot* snapshot = m_pController != nullptr ? m_pController->GetSnapShot() : nullptr;
+  if (manager == nullptr || snapshot == nullptr || m_ptZoruOemDevmode == nullptr ||
+      !manager->ImportFromSnapshot(snapshot, false)) {
+    return false;
+  }
+  const SettingsKeyValues merged = SettingsKeyValues::Of(*manager);
+  return manager->ImportFromDevmode(m_ptZoruOemDevmode, 0) &&
+         merged.WriteChangedSince(m_settingsBeforeMerge, *manager) && manager->ExportToDevmode(m_ptZoruOemDevmode);
 }
 
 HRESULT CTarnuUIEvents::MergeFromPublicDevmode(CZoruConfigController* controller, const DEVMODEW* publicDevmode,

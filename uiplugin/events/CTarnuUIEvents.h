@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/devmode/TPrivateDm.h"
+#include "common/settings/SettingsKeyValues.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/controller/IZoruUIEvents.h"
 
@@ -63,6 +64,11 @@ class CTarnuUIEvents : public IZoruUIEvents {
   [[nodiscard]] HRESULT BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int escape, ULONG cbIn, PVOID pvIn, ULONG cbOut,
                                               PVOID pvOut, PINT piResult);
   void ReadPdlType(LONG* pdlType);
+  // The settings the model gives now, to be compared after the merge; none when they cannot be had.
+  void TakeSettingsBeforeMerge();
+  // The merge's changes into the block: the block keeps every setting the merge left as it was
+  // (an account id's presence, a printer language only the block names), takes those it changed.
+  [[nodiscard]] bool StoreMergedSettings();
   // The way between the devmode and the model, over the controller and the devmode object with its
   // settings manager.
   DevmodeModelBridge Bridge(CZoruConfigController* controller) const;
@@ -78,5 +84,8 @@ class CTarnuUIEvents : public IZoruUIEvents {
   DEVMODEW* m_pWorkingDevmode = nullptr;
   DWORD m_dwWorkingSize = 0;
   std::list<DWORD> m_applicationChanged;
+  // The settings the model gave as the block was loaded, before the application's public fields
+  // were merged: what differs from them afterwards is what the merge changed.
+  SettingsKeyValues m_settingsBeforeMerge;
   DefaultDevmodeSource m_defaultDevmodeSource;
 };

@@ -15,17 +15,20 @@
 
 namespace {
 
-// Public values in the order of Dword keys 301 to 309; 16-bit fields read as signed.
+// Public values in the order of Dword keys 301 to 309; 16-bit fields read as signed. A field whose
+// dmFields bit is clear holds nothing an application chose (the driver's sheets leave fields they
+// do not show unset): it reads as -1, which never counts as a change.
 void PublicValues(const DEVMODEW& devmode, LONG values[9]) {
-  values[0] = devmode.dmOrientation;
-  values[1] = static_cast<LONG>(devmode.dmMediaType);
-  values[2] = devmode.dmDefaultSource;
-  values[3] = devmode.dmPrintQuality;
-  values[4] = devmode.dmPaperSize;
-  values[5] = static_cast<LONG>(devmode.dmICMIntent);
-  values[6] = static_cast<LONG>(devmode.dmICMMethod);
-  values[7] = devmode.dmCollate != 0 ? 2 : 1;
-  values[8] = devmode.dmCopies;
+  const auto field = [&devmode](DWORD bit, LONG value) { return (devmode.dmFields & bit) != 0 ? value : -1; };
+  values[0] = field(DM_ORIENTATION, devmode.dmOrientation);
+  values[1] = field(DM_MEDIATYPE, static_cast<LONG>(devmode.dmMediaType));
+  values[2] = field(DM_DEFAULTSOURCE, devmode.dmDefaultSource);
+  values[3] = field(DM_PRINTQUALITY, devmode.dmPrintQuality);
+  values[4] = field(DM_PAPERSIZE, devmode.dmPaperSize);
+  values[5] = field(DM_ICMINTENT, static_cast<LONG>(devmode.dmICMIntent));
+  values[6] = field(DM_ICMMETHOD, static_cast<LONG>(devmode.dmICMMethod));
+  values[7] = field(DM_COLLATE, devmode.dmCollate != 0 ? 2 : 1);
+  values[8] = field(DM_COPIES, devmode.dmCopies);
 }
 
 // Pairs that never count as an application's change: a user media type, a user paper size and the

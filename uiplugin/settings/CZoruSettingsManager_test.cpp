@@ -169,6 +169,8 @@ TEST_F(SettingsManagerTest, PublicFieldsTheApplicationChangedAreListed) {
   ASSERT_TRUE(manager.ImportFromSnapshot(controller->GetSnapShot(), false));
   DEVMODEW devmode{};
   devmode.dmSize = PUBLIC_DEVMODE_SIZE;
+  devmode.dmFields = DM_ORIENTATION | DM_MEDIATYPE | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_PAPERSIZE | DM_ICMINTENT |
+                     DM_ICMMETHOD | DM_COLLATE | DM_COPIES;
   DWORD stored = 0;
   ASSERT_TRUE(manager.GetDword(305, &stored));
   devmode.dmPaperSize = 256;  // a user size never counts
@@ -187,6 +189,25 @@ TEST_F(SettingsManagerTest, PublicFieldsTheApplicationChangedAreListed) {
     if (i == 5) devmode.dmICMIntent = value;
     if (i == 6) devmode.dmICMMethod = value;
   }
+  EXPECT_TRUE(manager.PublicDevmodeFeaturesAltered(&devmode, &features));
+  EXPECT_EQ(features, std::list<DWORD>{4235});
+}
+
+// A field whose dmFields bit is clear is none of the application's choices, whatever it holds: the
+// driver's sheets leave the colour-matching fields they do not show at 0.
+TEST_F(SettingsManagerTest, APublicFieldWithoutItsBitIsNotAnApplicationsChange) {
+  ASSERT_TRUE(manager.ImportFromSnapshot(controller->GetSnapShot(), false));
+  DWORD copies = 0;
+  ASSERT_TRUE(manager.GetDword(309, &copies));
+  DEVMODEW devmode{};
+  devmode.dmSize = PUBLIC_DEVMODE_SIZE;
+  devmode.dmCopies = static_cast<SHORT>(copies + 2);
+  devmode.dmICMIntent = 0;
+  devmode.dmICMMethod = 0;
+  std::list<DWORD> features;
+  EXPECT_FALSE(manager.PublicDevmodeFeaturesAltered(&devmode, &features));
+  EXPECT_TRUE(features.empty());
+  devmode.dmFields = DM_COPIES;
   EXPECT_TRUE(manager.PublicDevmodeFeaturesAltered(&devmode, &features));
   EXPECT_EQ(features, std::list<DWORD>{4235});
 }

@@ -1,5 +1,6 @@
 #include "standin/RenderHost.h"
 
+#include <winddiui.h>
 #include <winspool.h>
 
 #include <algorithm>
@@ -80,6 +81,31 @@ std::vector<BYTE> DefaultDevmode(const std::u16string& printerName, DWORD privat
 
 std::string PageText(ULONG index) { return "page " + std::to_string(index + 1); }
 
+// The devmode a device context of the printer is made (or reset) with: the application's, as the
+// printer's driver answers the document event the platform raises for it (the PRE event hands back
+// the driver's own copy, the POST event gives that copy back to be freed). Empty when the driver
+// fails the event, as the platform then fails the context; the devmode as given when the driver
+// answers none.
+std::vector<BYTE> DevmodeOfTheDeviceContext(HANDLE printer, std::u16string device, std::vector<BYTE> devmode,
+                                            bool reset) {
+  if (devmode.size() < sizeof(DEVMODEW)) return devmode;
+  auto* given = reinterpret_cast<DEVMODEW*>(devmode.data());
+  DOCEVENT_CREATEDCPRE creating{nullptr, device.data(), given, FALSE};
+  DEVMODEW* driversCopy = nullptr;
+  const int answer = reset ? DocumentEvent(printer, nullptr, DOCUMENTEVENT_RESETDCPRE, sizeof(given), &given,
+                                           sizeof(driversCopy), &driversCopy)
+                           : DocumentEvent(printer, nullptr, DOCUMENTEVENT_CREATEDCPRE, sizeof(creating), &creating,
+                                           sizeof(driversCopy), &driversCopy);
+  if (answer == DOCUMENTEVENT_FAILURE) return {};
+  if (answer != DOCUMENTEVENT_SUCCESS || driversCopy == nullptr) return devmode;
+  const auto* bytes = reinterpret_cast<const BYTE*>(driversCopy);
+  std::vector<BYTE> taken(bytes, bytes + driversCopy->dmSize + driversCopy->dmDriverExtra);
+  // The driver frees its copy; a POST event it fails changes nothing of the context.
+  static_cast<void>(DocumentEvent(printer, nullptr, reset ? DOCUMENTEVENT_RESETDCPOST : DOCUMENTEVENT_CREATEDCPOST,
+                                  sizeof(driversCopy), &driversCopy, 0, nullptr));
+  return taken;
+}
+
 // The print processor the driver package brings ("[ComponentFiles]" Component_F_B of its INI), by
 // its file name without the extension, as the printer names it; empty when it brings none.
 std::u16string DriversPrintProcessor(const DRIVER_INFO_3W& driver) {
@@ -135,6 +161,8 @@ class RenderJob {
       : m_host(host), m_options(options), m_result(result) {}
 
   BOOL Run(std::vector<BYTE> devmode, RenderPageSource& source) {
+    devmode = DevmodeOfTheDeviceContext(m_host.printer, m_host.printerName, std::move(devmode), false);
+    if (devmode.empty()) return Fail("the driver refused the document's settings");
     if (!ReadCopies(devmode)) return FALSE;
     m_jobDevmode = std::move(devmode);
     if (!EnableDevice()) return FALSE;
@@ -349,6 +377,8 @@ class RenderJob {
 
   // The copies stay as the job settled them, and the paper the pages are played on.
   BOOL ResetTo(std::vector<BYTE> devmode) {
+    devmode = DevmodeOfTheDeviceContext(m_host.printer, m_host.printerName, std::move(devmode), true);
+    if (devmode.empty()) return Fail("the driver refused the document's new settings");
     devmode = m_playback.PlayingDevmode(std::move(devmode));
     std::unique_ptr<unidrv::RenderDevice> next =
         unidrv::RenderDevice::Enable(*m_host.plugin, m_host.description, m_host.papers, m_host.printer,
