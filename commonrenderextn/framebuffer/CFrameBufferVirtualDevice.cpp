@@ -12,6 +12,7 @@
 #include "commonrenderextn/source/BitmapObjects.h"
 #include "commonrenderextn/source/CGraphEngine.h"
 #include "engine/color/CColorMatcher.h"
+#include "engine/raster/RasterWide.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ void CFrameBufferVirtualDevice::SetBandRect(const RECTL& rect) {
   // CMYK planes print nothing at 0; every other band is white at 0xFF. An own buffer still to be
   // made starts so when it is made. The empty rectangle after a page's last band is drawn on by
   // nothing: its bits are left as they are.
-  if (m_pbBits && width > 0 && height > 0) std::memset(m_pbBits, WhiteByte(), static_cast<size_t>(m_lBufferSize));
+  // Only what the last band drew on is written: the rest is white already.
+  if (m_pbBits && width > 0 && height > 0)
+    rasterwide::EraseBytes(m_pbBits, WhiteByte(), static_cast<size_t>(m_lBufferSize));
   CVirtualDevice::SetBandRect(rect);
   m_rclValid = RECTL{0, 0, width, height};
 }

@@ -21,6 +21,7 @@
 #include "commonrenderextn/settings/PdevCodes.h"
 #include "commonrenderextn/translation/RasterDrawing.h"
 #include "engine/raster/PixelLayout.h"
+#include "engine/raster/RasterWide.h"
 
 namespace {
 
@@ -84,8 +85,9 @@ BOOL CallUnidrv(const DocumentCall& call, ULONG index, Arguments... arguments) {
   return TRUE;
 }
 
+// The core driver has most often erased the band already: then this only reads it.
 void FillWhite(SURFOBJ* pso) {
-  if (pso->pvBits && pso->cjBits) std::memset(pso->pvBits, kWhiteSample, pso->cjBits);
+  if (pso->pvBits && pso->cjBits) rasterwide::EraseBytes(static_cast<BYTE*>(pso->pvBits), kWhiteSample, pso->cjBits);
 }
 
 void KeepDocument(const DocumentCall& call, LPWSTR pwszDocName, DWORD dwJobId) {

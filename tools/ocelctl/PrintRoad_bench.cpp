@@ -27,6 +27,7 @@
 #include <winddi.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -46,6 +47,7 @@
 #include "commonrenderextn/objdevice/CObjVirtualDevice.h"
 #include "commonrenderextn/objdevice/IObjDeviceJob.h"
 #include "standin/GdiEngine.h"
+#include "standin/Paths.h"
 #include "standin/PrintDocument.h"
 #include "standin/PrintDocumentPages.h"
 #include "standin/RenderHost.h"
@@ -352,9 +354,10 @@ class RepeatedPage : public standin::RenderPageSource {
 using DocumentOpener = std::function<std::unique_ptr<standin::PrintDocument>(std::string& problem)>;
 
 // One job through the road on a fresh render host: the document opened (inside the measured time)
-// and its first page printed as many times as pages says.
+// and its first page printed as many times as pages says; to the printer's port, or to the host
+// file outputFile names when it is not empty.
 bool TimeRoadJob(const std::vector<BYTE>& devmode, const DocumentOpener& open, ULONG pages, Figures& road,
-                 std::string& problem) {
+                 std::string& problem, const std::string& outputFile = std::string()) {
   std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(u"Bench", problem);
   if (!host) return false;
   PeakMemory memory;
@@ -362,8 +365,10 @@ bool TimeRoadJob(const std::vector<BYTE>& devmode, const DocumentOpener& open, U
   std::unique_ptr<standin::PrintDocument> document = open(problem);
   if (!document) return false;
   RepeatedPage job(*document, pages);
+  standin::RenderJobOptions options;
+  if (!outputFile.empty()) options.outputFile = standin::WindowsPath(outputFile);
   standin::RenderJobResult result;
-  if (!host->Print(devmode, job, {}, result)) {
+  if (!host->Print(devmode, job, options, result)) {
     problem = result.error;
     return false;
   }
@@ -398,9 +403,10 @@ void BM_LongStroke(benchmark::State& state) {
 // One job of the sample on a page of the given size (tenths of a millimetre), at 600 dpi, through
 // the road: its time, peak memory and stream, to set beside a peer tool's on the same page. The
 // paper is the model's of that name, or, with a form size (as "ocelctl forms add" takes it), the
-// user's custom form of that name and size, added to the printer first.
-void BM_PeerPage(benchmark::State& state, Sample sample, const char* paper, const char* formSize, LONG widthTenths,
-                 LONG lengthTenths, ULONG pages) {
+// user's custom form of that name and size, added to the printer first. With OCEL_BENCH_STREAMS
+// naming a folder, the stream is kept there as <case>.prn (to compare streams across builds).
+void BM_PeerPage(benchmark::State& state, const char* caseName, Sample sample, const char* paper, const char* formSize,
+                 LONG widthTenths, LONG lengthTenths, ULONG pages) {
   std::string problem;
   std::vector<BYTE> devmode;
   if (!PrinterReady(problem) || !FormReady(paper, formSize, problem) || !JobDevmodeOnPaper(paper, devmode, problem))
@@ -409,9 +415,11 @@ void BM_PeerPage(benchmark::State& state, Sample sample, const char* paper, cons
   const DocumentOpener open = [&](std::string& error) {
     return OpenSampleAt(sample, widthTenths * pointsPerTenth, lengthTenths * pointsPerTenth, error);
   };
+  const char* streams = std::getenv("OCEL_BENCH_STREAMS");
+  const std::string outputFile = streams ? std::string(streams) + "/" + caseName + ".prn" : std::string();
   Figures road;
   for (auto _ : state) {
-    if (!TimeRoadJob(devmode, open, pages, road, problem)) return state.SkipWithError(problem.c_str());
+    if (!TimeRoadJob(devmode, open, pages, road, problem, outputFile)) return state.SkipWithError(problem.c_str());
     state.SetIterationTime(road.seconds);
   }
   const double megapixels = pages * (widthTenths * double{kDpi} / kTenthsOfMillimetrePerInch) *
@@ -432,11 +440,15 @@ void OneTimedRun(benchmark::internal::Benchmark* b) { b->Iterations(1)->UseManua
 
 BENCHMARK(BM_RoadAndBandPath)->Apply(RoadCases);
 // 34 x 44 inches (ANSI E), 36 inches by 3 m (a custom form), Letter, in tenths of a millimetre.
-BENCHMARK_CAPTURE(BM_PeerPage, cad_34x44in, kCad, "ANSI E", nullptr, 8636, 11176, 1)->Apply(OneTimedRun);
-BENCHMARK_CAPTURE(BM_PeerPage, poster_34x44in, kPoster, "ANSI E", nullptr, 8636, 11176, 1)->Apply(OneTimedRun);
-BENCHMARK_CAPTURE(BM_PeerPage, cad_36inx3m, kCad, "Roll 36in x 3m", "914.4x3000mm", 9144, 30000, 1)->Apply(OneTimedRun);
-BENCHMARK_CAPTURE(BM_PeerPage, poster_36inx3m, kPoster, "Roll 36in x 3m", "914.4x3000mm", 9144, 30000, 1)
+BENCHMARK_CAPTURE(BM_PeerPage, cad_34x44in, "cad_34x44in", kCad, "ANSI E", nullptr, 8636, 11176, 1)->Apply(OneTimedRun);
+BENCHMARK_CAPTURE(BM_PeerPage, poster_34x44in, "poster_34x44in", kPoster, "ANSI E", nullptr, 8636, 11176, 1)
     ->Apply(OneTimedRun);
-BENCHMARK_CAPTURE(BM_PeerPage, cad_letter_x10, kCad, "Letter", nullptr, 2159, 2794, 10)->Apply(OneTimedRun);
+BENCHMARK_CAPTURE(BM_PeerPage, cad_36inx3m, "cad_36inx3m", kCad, "Roll 36in x 3m", "914.4x3000mm", 9144, 30000, 1)
+    ->Apply(OneTimedRun);
+BENCHMARK_CAPTURE(BM_PeerPage, poster_36inx3m, "poster_36inx3m", kPoster, "Roll 36in x 3m", "914.4x3000mm", 9144, 30000,
+                  1)
+    ->Apply(OneTimedRun);
+BENCHMARK_CAPTURE(BM_PeerPage, cad_letter_x10, "cad_letter_x10", kCad, "Letter", nullptr, 2159, 2794, 10)
+    ->Apply(OneTimedRun);
 BENCHMARK(BM_LongStroke)->ArgName("vector")->DenseRange(0, 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

@@ -71,6 +71,25 @@ void FillWords(DWORD* words, DWORD value, size_t count) {
   for (; i < count; ++i) words[i] = value;
 }
 
+// Four vectors at a time: a stretch already all value is only read, so memory a band did not draw
+// on is not written again.
+void EraseBytes(BYTE* bytes, BYTE value, size_t count) {
+  const DBytes d;
+  const size_t N = hn::Lanes(d);
+  const auto v = hn::Set(d, value);
+  size_t i = 0;
+  for (; i + 4 * N <= count; i += 4 * N) {
+    const auto differs =
+        hn::Or(hn::Or(hn::Ne(hn::LoadU(d, bytes + i), v), hn::Ne(hn::LoadU(d, bytes + i + N), v)),
+               hn::Or(hn::Ne(hn::LoadU(d, bytes + i + 2 * N), v), hn::Ne(hn::LoadU(d, bytes + i + 3 * N), v)));
+    if (hn::AllFalse(d, differs)) continue;
+    for (size_t k = 0; k < 4; ++k) hn::StoreU(v, d, bytes + i + k * N);
+  }
+  for (; i < count; ++i) {
+    if (bytes[i] != value) bytes[i] = value;
+  }
+}
+
 // First index i < count where the pixel test holds, a vector at a time while whole vectors fit
 // (vectorTest(d, i) tests lanes i .. i + N - 1), then pixel by pixel; else count. Lanes are words
 // unless the tag says bytes.
@@ -333,6 +352,7 @@ namespace rasterwide {
 
 HWY_EXPORT(ConvertPixels);
 HWY_EXPORT(FillWords);
+HWY_EXPORT(EraseBytes);
 HWY_EXPORT(FindFirstDifferent);
 HWY_EXPORT(FindFirstNotEqual);
 HWY_EXPORT(FindLiteralStop);
@@ -350,6 +370,8 @@ DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD b
 }
 
 void FillWords(DWORD* words, DWORD value, size_t count) { HWY_DYNAMIC_DISPATCH(FillWords)(words, value, count); }
+
+void EraseBytes(BYTE* bytes, BYTE value, size_t count) { HWY_DYNAMIC_DISPATCH(EraseBytes)(bytes, value, count); }
 
 size_t FindFirstDifferent(const DWORD* a, const DWORD* b, size_t count) {
   return HWY_DYNAMIC_DISPATCH(FindFirstDifferent)(a, b, count);

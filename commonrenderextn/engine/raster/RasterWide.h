@@ -19,6 +19,9 @@ DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD b
 
 // Sets count words to value.
 void FillWords(DWORD* words, DWORD value, size_t count);
+// Sets count bytes to value as memset does, but writes only the stretches that are not value
+// already: erasing a band that was drawn on sparsely reads most of it rather than writing it.
+void EraseBytes(BYTE* bytes, BYTE value, size_t count);
 
 // First index i < count with a[i] != b[i], else count.
 size_t FindFirstDifferent(const DWORD* a, const DWORD* b, size_t count);

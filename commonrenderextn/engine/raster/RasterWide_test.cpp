@@ -3,6 +3,8 @@
 #include "engine/raster/RasterWide.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -249,6 +251,40 @@ TEST(WideScans, FindTheFirstMatchAtEveryPosition) {
     row[at + 1] = row[at];
     EXPECT_EQ(at, rasterwide::FindLiteralStop(row.data(), seed.data(), kCount));
   }
+}
+
+// Erasing leaves every byte of the range at the value and none beside it changed, whatever is dirty.
+TEST(WideErase, SetsEveryByteOfTheRangeOnly) {
+  constexpr size_t kCount = 1000;
+  for (size_t dirty : {size_t{0}, size_t{1}, size_t{63}, size_t{64}, size_t{500}, kCount - 1}) {
+    Bytes bytes(kCount + 2, 0xFF);
+    bytes[1 + dirty] = 0x12;
+    bytes.front() = bytes.back() = 0x34;
+    rasterwide::EraseBytes(bytes.data() + 1, 0xFF, kCount);
+    EXPECT_EQ(bytes,
+              [&] {
+                Bytes expected(kCount + 2, 0xFF);
+                expected.front() = expected.back() = 0x34;
+                return expected;
+              }())
+        << "dirty byte " << dirty;
+  }
+  Bytes dark(kCount, 0);
+  rasterwide::EraseBytes(dark.data(), 0xFF, kCount);
+  EXPECT_EQ(dark, Bytes(kCount, 0xFF));
+}
+
+// Memory already at the value is not written: erasing a clean read-only page does not fault.
+TEST(WideErase, LeavesCleanMemoryUnwritten) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* mapping = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapping, MAP_FAILED);
+  auto* bytes = static_cast<BYTE*>(mapping);
+  std::memset(bytes, 0xFF, page);
+  ASSERT_EQ(mprotect(mapping, page, PROT_READ), 0);
+  rasterwide::EraseBytes(bytes, 0xFF, page - 3);
+  EXPECT_EQ(bytes[page - 1], 0xFF);
+  munmap(mapping, page);
 }
 
 }  // namespace
