@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/TPrivateDm.h"
@@ -306,9 +307,10 @@ void CJobSettings::VInitGDIINFO(GDIINFO* pGdiInfo) {
   const LONG output = m_tResolution.lOutputResolution == 0 ? kDefaultResolution : m_tResolution.lOutputResolution;
   const LONG half = divisor / 2;
   const auto reduced = [&](LONG value) { return SaturatedLong((int64_t{value} + half) / divisor); };
-  // At least one pixel: a surface narrower than two pixels must not wrap around.
-  pGdiInfo->ulHorzRes = static_cast<ULONG>(std::max<int64_t>(int64_t{reduced(summary.lScaledPrintableWidth)} - 2, 1));
-  pGdiInfo->ulVertRes = static_cast<ULONG>(std::max<int64_t>(int64_t{reduced(summary.lScaledPrintableHeight)} - 2, 1));
+  // The surface is the page the page start announces, every row and column of it: two pixels less
+  // would leave the page's last columns and rows blank in vector mode where the bands print them.
+  pGdiInfo->ulHorzRes = static_cast<ULONG>(std::max<LONG>(reduced(summary.lScaledPrintableWidth), 1));
+  pGdiInfo->ulVertRes = static_cast<ULONG>(std::max<LONG>(reduced(summary.lScaledPrintableHeight), 1));
   pGdiInfo->ulLogPixelsX = pGdiInfo->ulLogPixelsY = pGdiInfo->ulAspectX = pGdiInfo->ulAspectY = output;
   pGdiInfo->xStyleStep = pGdiInfo->yStyleStep = 1;
   pGdiInfo->flTextCaps = 0;
@@ -579,8 +581,9 @@ DWORD CJobSettings::ComputePageGeometry(WORD paperIndex, const TGeometrySummary&
   geometry.lBottomMargin = px(bottom);
   // The device's own margins at its own resolution are taken as they are: through tenths of a
   // millimetre and back they would move the page by a pixel from where the bands put it.
-  if (hardwareMargins && dpi == OrDefaultResolution(m_GdiInfo.ulLogPixelsX) &&
-      dpi == OrDefaultResolution(m_GdiInfo.ulLogPixelsY)) {
+  const bool deviceMargins = hardwareMargins && dpi == OrDefaultResolution(m_GdiInfo.ulLogPixelsX) &&
+                             dpi == OrDefaultResolution(m_GdiInfo.ulLogPixelsY);
+  if (deviceMargins) {
     geometry.lLeftMargin = m_GdiInfo.ptlPhysOffset.x;
     geometry.lTopMargin = m_GdiInfo.ptlPhysOffset.y;
     geometry.lRightMargin =
@@ -592,10 +595,30 @@ DWORD CJobSettings::ComputePageGeometry(WORD paperIndex, const TGeometrySummary&
   const LONG verticalPixels = hardwareMargins ? geometry.lTopMargin + geometry.lBottomMargin : 0;
   geometry.lPageHeight = geometry.lScaledPrintableHeight + verticalPixels;
   geometry.lPageWidth = geometry.lScaledPrintableWidth + horizontalPixels;
+  // A page printed as it is at the device's resolution is drawn on the platform's printable area,
+  // as the bands are: through tenths of a millimetre it would stop a pixel or two short of them. The
+  // page keeps the paper's own size: a page turned onto the paper is turned about it, in both modes.
+  const bool deviceArea = deviceMargins && scaleType == kScaleTypeNone;
+  if (deviceArea) {
+    LONG across = SaturatedLong(int64_t{m_GdiInfo.ulHorzRes});
+    LONG along = SaturatedLong(int64_t{m_GdiInfo.ulVertRes});
+    // A page turned onto the paper lies across the platform's area for that paper.
+    if ((across > along) != (geometry.lScaledPrintableWidth > geometry.lScaledPrintableHeight)) {
+      std::swap(across, along);
+    }
+    geometry.lScaledPrintableWidth = across;
+    geometry.lScaledPrintableHeight = along;
+  }
   const bool targetPaper =
       scaleType == kScaleTypeCentred || scaleType == kScaleTypeScaled || scaleType == kScaleTypeOtherPaper;
-  geometry.lTargetWidth = (targetPaper ? px(target.cx) : px(factoredWidth)) + horizontalPixels;
-  geometry.lTargetHeight = (targetPaper ? px(target.cy) : px(factoredHeight)) + verticalPixels;
+  const LONG targetWidth = targetPaper  ? px(target.cx)
+                           : deviceArea ? geometry.lScaledPrintableWidth
+                                        : px(factoredWidth);
+  const LONG targetHeight = targetPaper  ? px(target.cy)
+                            : deviceArea ? geometry.lScaledPrintableHeight
+                                         : px(factoredHeight);
+  geometry.lTargetWidth = targetWidth + horizontalPixels;
+  geometry.lTargetHeight = targetHeight + verticalPixels;
   geometry.lHasHardwareMargins = hardwareMargins ? 1 : 0;
   return 1;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -86,7 +87,7 @@ class JobSettingsTest : public jobtest::PrinterWithRollsTest {
 
 TEST_F(JobSettingsTest, LetterAt300Dpi) {
   const CJobSettings& settings = Enable(jobtest::JobSettings(), Surface(300, 2550, 3300));
-  ExpectGdi(2548, 3298, 300, 216, 279, {0, 0}, {2550, 3300});
+  ExpectGdi(2550, 3300, 300, 216, 279, {0, 0}, {2550, 3300});
   ASSERT_NE(settings.PageGeometry(), nullptr);
   EXPECT_EQ(settings.PageGeometry()->lScaledPrintableWidth, 2550);
   EXPECT_EQ(settings.PageGeometry()->lScaledPrintableHeight, 3300);
@@ -106,7 +107,7 @@ TEST_F(JobSettingsTest, At600DpiWithAMaximumOf300TheSurfaceIsHalved) {
   EXPECT_EQ(job.Resolution().lDivisor, 2);
   EXPECT_EQ(job.Resolution().lOutputResolution, 300);
   EXPECT_EQ(job.ResolutionRatio(), 200);
-  ExpectGdi(2548, 3298, 300, 216, 279, {0, 0}, {2550, 3300});
+  ExpectGdi(2550, 3300, 300, 216, 279, {0, 0}, {2550, 3300});
 }
 
 TEST_F(JobSettingsTest, A0At1200Dpi) {
@@ -120,7 +121,7 @@ TEST_F(JobSettingsTest, A0At1200Dpi) {
   const CJobSettings& job = Enable(settings, Surface(1200, 39733, 56174));
   EXPECT_EQ(job.PageGeometry()->lScaledPrintableWidth, 39733);
   EXPECT_EQ(job.PageGeometry()->lScaledPrintableHeight, 56174);
-  ExpectGdi(39731, 56172, 1200, 841, 1189, {0, 0}, {39733, 56174});
+  ExpectGdi(39733, 56174, 1200, 841, 1189, {0, 0}, {39733, 56174});
 }
 
 TEST_F(JobSettingsTest, ARollWithACustomLengthFromTheDevmode) {
@@ -133,7 +134,7 @@ TEST_F(JobSettingsTest, ARollWithACustomLengthFromTheDevmode) {
   EXPECT_EQ(job.OemPdev()->m_dwPaperWidthMicrons, 1117600u);
   EXPECT_EQ(job.OemPdev()->m_dwPaperHeightMicrons, 3000000u);
   EXPECT_EQ(job.OemPdev()->m_dwMediaWidthMicrons, 1117600u);
-  ExpectGdi(13198, 35432, 300, 1117, 3000, {0, 0}, {13200, 35434});
+  ExpectGdi(13200, 35434, 300, 1118, 3000, {0, 0}, {13200, 35434});
 }
 
 TEST_F(JobSettingsTest, LetterLandscapeTurnsTheGeometry) {
@@ -143,7 +144,7 @@ TEST_F(JobSettingsTest, LetterLandscapeTurnsTheGeometry) {
   const CJobSettings& job = Enable(settings, Surface(300, 3300, 2550));
   EXPECT_EQ(job.PageGeometry()->lScaledPrintableWidth, 3300);
   EXPECT_EQ(job.PageGeometry()->lScaledPrintableHeight, 2550);
-  ExpectGdi(3298, 2548, 300, 279, 216, {0, 0}, {3300, 2550});
+  ExpectGdi(3300, 2550, 300, 279, 216, {0, 0}, {3300, 2550});
 }
 
 TEST_F(JobSettingsTest, ScaledToHalfTheOutputResolutionHalves) {
@@ -155,7 +156,7 @@ TEST_F(JobSettingsTest, ScaledToHalfTheOutputResolutionHalves) {
   EXPECT_EQ(job.PageGeometry()->lTargetWidth, 2550);
   EXPECT_EQ(job.Resolution().lOutputResolution, 150);
   EXPECT_EQ(job.ResolutionRatio(), 200);
-  ExpectGdi(1274, 1648, 150, 216, 279, {0, 0}, {1276, 1650});
+  ExpectGdi(1276, 1650, 150, 216, 279, {0, 0}, {1276, 1650});
   LONG width = 0, height = 0;
   job.GetPageExtent(&width, &height);
   EXPECT_EQ(width, 1276);
@@ -180,11 +181,28 @@ TEST_F(JobSettingsTest, TheDevicesUnprintableMarginsComeOffThePage) {
   EXPECT_EQ(geometry.lPageWidth, 2550);
   EXPECT_EQ(geometry.lPageHeight, 3300);
   EXPECT_EQ(geometry.lTargetWidth, 2550);
-  ExpectGdi(2430, 3180, 300, 206, 269, {60, 60}, {2550, 3300});
+  ExpectGdi(2432, 3182, 300, 206, 269, {60, 60}, {2550, 3300});
   LONG width = 0, height = 0;
   job.GetPrintableExtent(&width, &height);
   EXPECT_EQ(width, 2432);
   EXPECT_EQ(height, 3182);
+}
+
+// Letter with margins of 15 mm at 300 dpi: the platform's printable area, which the bands fill, is
+// 2196 x 2946 pixels. A page printed as it is is drawn on all of it in vector mode too: through
+// tenths of a millimetre it would come out a pixel short, and the surface two more.
+TEST_F(JobSettingsTest, APagePrintedAsItIsIsThePlatformsPrintableArea) {
+  CJobSettings& job = Enable(jobtest::JobSettings(), Surface(300, 2196, 2946, {178, 178}, {2551, 3301}));
+  const _TPageGeometry& geometry = *job.PageGeometry();
+  const std::pair<LONG, LONG> platformArea{2196, 2946};
+  EXPECT_EQ(std::make_pair(geometry.lScaledPrintableWidth, geometry.lScaledPrintableHeight), platformArea);
+  for (const auto extent : {&CJobSettings::GetPageExtent, &CJobSettings::GetPrintableExtent}) {
+    std::pair<LONG, LONG> size;
+    (job.*extent)(&size.first, &size.second);
+    EXPECT_EQ(size, platformArea);
+  }
+  // The page keeps Letter's own size, about which a page turned onto it is turned.
+  ExpectGdi(2196, 2946, 300, 186, 249, {178, 178}, {2550, 3300});
 }
 
 TEST_F(JobSettingsTest, AutoRotateTurnsTheMarginsOfADeviceWithoutOffset) {

@@ -331,11 +331,9 @@ struct PageRow {
   int pageWidth = 612;  // the job's page, points
   int pageHeight = 792;
   // The colours whose pixels the modes are known to lay apart still: the slanted triangle's edges
-  // (cyan), a cosmetic line a pixel aside on a scaled page (red), the fill that runs past the
-  // printable edge (green: the raster reaches two or three pixels further right and down), the
-  // last rows of a page turned onto the paper (what lies there), and a page turned at 600 dpi a
-  // row apart (everything). A
-  // colour listed that no longer differs fails the row, so the list only shrinks.
+  // (cyan), a cosmetic line a pixel aside on a scaled page (red), and a page turned at 600 dpi a
+  // row apart (everything). A colour listed that no longer differs fails the row, so the list only
+  // shrinks.
   std::vector<DWORD> knownToDiffer;
 };
 
@@ -350,19 +348,19 @@ std::vector<PageRow> PageRows() {
                            int height, std::vector<DWORD> known) {
     rows.push_back(PageRow{Row{paper, landscape, rotate, "", fitTo, false}, dpi, width, height, std::move(known)});
   };
-  add("Letter", false, "", "", 300, 612, 792, {kCyan, kGreen});
-  add("A3", false, "", "", 300, 842, 1191, {kCyan, kGreen});
-  add("Letter", true, "", "", 300, 792, 612, {kCyan, kGreen});
-  for (const char* rotation : {"90", "auto"}) add("Letter", false, rotation, "", 300, 612, 792, {kCyan, kGreen});
-  add("Letter", false, "180", "", 300, 612, 792, {kCyan, kBlue, kRed});
-  add("Letter", false, "270", "", 300, 612, 792, {kCyan, kBlue, kRed, kGreen});
+  add("Letter", false, "", "", 300, 612, 792, {kCyan});
+  add("A3", false, "", "", 300, 842, 1191, {kCyan});
+  add("Letter", true, "", "", 300, 792, 612, {kCyan});
+  for (const char* rotation : {"90", "auto"}) add("Letter", false, rotation, "", 300, 612, 792, {kCyan});
+  add("Letter", false, "180", "", 300, 612, 792, {kCyan});
+  add("Letter", false, "270", "", 300, 612, 792, {kCyan});
   add("Letter", false, "", "A3", 300, 612, 792, {kCyan, kRed});
   add("Letter", false, "90", "A4", 300, 612, 792, {kCyan, kRed});
   // Finer resolutions on smaller papers, to keep the pages small.
-  add("Card", false, "", "", 600, 288, 216, {kCyan, kGreen});
+  add("Card", false, "", "", 600, 288, 216, {kCyan});
   add("Card", false, "90", "", 600, 288, 216, {kCyan, kBlue, kRed, kMagenta, kBlack, kGreen});
-  add("Card", false, "", "", 1200, 288, 216, {kCyan, kGreen});
-  add("Card", false, "270", "", 1200, 288, 216, {kCyan, kGreen});
+  add("Card", false, "", "", 1200, 288, 216, {kCyan});
+  add("Card", false, "270", "", 1200, 288, 216, {kCyan});
   return rows;
 }
 
