@@ -160,7 +160,7 @@ TEST_F(AccountFeatureTest, AnIdTheJobCannotCarryIsLeftOutAndNamed) {
   EXPECT_EQ(account.AddOptionsByFeature(nullptr), 0u);
   EXPECT_EQ(Options(), (std::vector<std::u16string>{u"Caf\u00E9 7#1"}));
   const std::vector<std::u16string> logged = zlogtest::TakeProcessLogMessages();
-  for (const std::u16string& line :
+  for (const std::u16string line :
        {u"The account id \"Bridge/7\" of the account-ID list is left out: the job cannot carry its character "
         u"\"/\" (U+002F)",
         u"The account id \"Proj\U0001F600\" of the account-ID list is left out: the job cannot carry its character "
