@@ -52,6 +52,11 @@ void SetMediaType(DEVMODEW& devmode, const DEVMODEW& from) {
   devmode.dmFields |= DM_MEDIATYPE;
 }
 
+void SetDefaultSource(DEVMODEW& devmode, const DEVMODEW& from) {
+  devmode.dmDefaultSource = from.dmDefaultSource;
+  devmode.dmFields |= DM_DEFAULTSOURCE;
+}
+
 void SetCollate(DEVMODEW& devmode, const DEVMODEW& from) {
   devmode.dmCollate = from.dmCollate;
   devmode.dmFields |= DM_COLLATE;
@@ -184,7 +189,7 @@ const Choice kTray = {4117,
                       "<psf:Feature name=\"psk:JobInputBin\"><psf:Option name=\"psk:Tray\"/>",
                       "MEDIASOURCE = TRAY",
                       {kPaperPage, 1460, -1},
-                      nullptr};
+                      SetDefaultSource};
 const Choice kLastPageOnTop = {4226,
                                "Page order",
                                "Last page on top",
