@@ -38,6 +38,7 @@
 #include "standin/Screen.h"
 #include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/TextConversion.h"
 
 namespace {
 
@@ -884,34 +885,57 @@ TEST_F(PreferencesSheetRoadTest, TheServicesPageOffersTheAccountFieldOrListAndEa
   constexpr WORD kServicesPage = 104;
   constexpr int kAccountList = 1092;
   constexpr int kAccountField = 1091;
+  const struct {
+    std::u16string typed;
+    std::u16string refused;  // as the message shows the character; empty when carried
+    std::u16string kept;
+  } rows[] = {
+      {u"Bridge/ 7", u"\"/\" (U+002F)", u"Bridge 7"},
+      {u"Bridge\" 7", u"\"\"\" (U+0022)", u"Bridge 7"},
+      {u"Proj\U0001F600 7", u"\"\U0001F600\" (U+1F600)", u"Proj 7"},
+      {u"\u2200 7", u"\"\u2200\" (U+2200)", u" 7"},
+      {u"Caf\u00E9 7", u"", u"Caf\u00E9 7"},
+  };
   std::vector<BYTE> defaults = Defaults();
-  std::vector<std::u16string> told;
-  std::u16string left;
   std::set<int> shown;
-  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
-    const HWND page = ChoosePage(sheet, kServicesPage);
-    ASSERT_NE(page, nullptr);
-    shown = ShownControls(page);
-    standin::ExpectMessageBox([&](const standin::ShownMessageBox& box) {
-      told.push_back(box.caption + u": " + box.text);
-      return IDOK;
-    });
-    ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kAccountField), u"Bridge/"));
-    ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kAccountField), u" 7"));
-    left = usertest::TextOf(page, kAccountField);
-    ApplyAndClose(sheet);
-  });
   LONG answer = 0;
-  const std::vector<BYTE> typed = Prompt(defaults, &answer);
-  ASSERT_EQ(answer, IDOK);
-  EXPECT_EQ(shown.count(kAccountField), 1u);
-  EXPECT_EQ(shown.count(kAccountList), 0u);
-  EXPECT_EQ(told, std::vector<std::u16string>{u"Account ID: The account id \"Bridge/\" holds the character \"/\" "
-                                              u"(U+002F), which the printer's job cannot carry as typed. The account "
-                                              u"id is kept without it."});
-  EXPECT_EQ(left, u"Bridge 7");
-  const std::string typedHeader = HeaderPrintedWith(typed);
-  EXPECT_NE(typedHeader.find("\"JobAcct8=Bridge 7\""), std::string::npos) << typedHeader;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.kept.begin(), row.kept.end()));
+    std::vector<std::u16string> told;
+    std::u16string left;
+    standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+      const HWND page = ChoosePage(sheet, kServicesPage);
+      ASSERT_NE(page, nullptr);
+      shown = ShownControls(page);
+      if (!row.refused.empty()) {
+        standin::ExpectMessageBox([&](const standin::ShownMessageBox& box) {
+          told.push_back(box.caption + u": " + box.text);
+          return IDOK;
+        });
+      }
+      ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kAccountField), row.typed));
+      left = usertest::TextOf(page, kAccountField);
+      ApplyAndClose(sheet);
+    });
+    std::vector<BYTE> typed = Prompt(defaults, &answer);
+    ASSERT_EQ(answer, IDOK);
+    EXPECT_EQ(shown.count(kAccountField), 1u);
+    EXPECT_EQ(shown.count(kAccountList), 0u);
+    if (row.refused.empty()) {
+      EXPECT_TRUE(told.empty());
+    } else {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_NE(told[0].find(u"Account ID: The account id \""), std::u16string::npos);
+      EXPECT_NE(told[0].find(u"\" holds the character " + row.refused +
+                             u", which the printer's job cannot carry as typed. The account id is kept without it."),
+                std::u16string::npos)
+          << std::string(told[0].begin(), told[0].end());
+    }
+    EXPECT_EQ(left, row.kept);
+    const std::string header = HeaderPrintedWith(typed);
+    const std::string kept(WideToUtf8(row.kept));
+    EXPECT_NE(header.find("\"JobAcct8=" + kept + "\""), std::string::npos) << header;
+  }
 
   const std::string list = standin::HostPath(u"C:\\ProgramData\\QX\\AccountIDs.csv");
   std::filesystem::create_directories(std::filesystem::path(list).parent_path());
