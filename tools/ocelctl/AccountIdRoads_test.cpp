@@ -116,7 +116,9 @@ TEST_F(AccountIdRoadsTest, ATicketsIdIsTakenAsTypedOrRefusedNamingTheCharacter) 
     const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("account.xml", TicketWithAccount(id))});
     if (row.refusedCharacter.empty()) carried = id;
     EXPECT_EQ(read.code, row.refusedCharacter.empty() ? kExitOk : kExitFailure) << read.err;
-    if (!row.refusedCharacter.empty()) EXPECT_TRUE(Has(read.err, "(" + Refusal(row) + ")")) << read.err;
+    if (!row.refusedCharacter.empty()) {
+      EXPECT_TRUE(Has(read.err, "(" + Refusal(row) + ")")) << read.err;
+    }
     // The preferences' ticket and the job carry the id taken, the one before when refused.
     EXPECT_TRUE(Has(RunVerb<TicketVerb>({"LX44"}).out, ">" + XmlText(carried) + "</psf:Value>"));
     EXPECT_EQ(PrintedAccount({}), carried);
