@@ -14,7 +14,9 @@
 #include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
 #include "RenderRecordTestSupport.h"
+#include "standin/CurrentUser.h"
 #include "standin/Paths.h"
+#include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -49,6 +51,16 @@ std::string XmlText(const std::string& text) {
   for (const char c : text)
     escaped += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : std::string(1, c);
   return escaped;
+}
+
+// An application's ticket that gives the account id (a text of XML).
+std::string TicketWithAccount(const std::string& id) {
+  return "<?xml version=\"1.0\"?><psf:PrintTicket "
+         "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+         "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" version=\"1\">"
+         "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">" +
+         XmlText(id) + "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
 }
 
 class AccountIdRoadsTest : public standin::testing::FreshSystemRootTest {
@@ -96,20 +108,12 @@ TEST_F(AccountIdRoadsTest, PrintSendsTheIdAsTypedOrRefusesItNamingTheCharacter) 
 }
 
 TEST_F(AccountIdRoadsTest, ATicketsIdIsTakenAsTypedOrRefusedNamingTheCharacter) {
-  const auto ticket = [](const std::string& id) {
-    return "<?xml version=\"1.0\"?><psf:PrintTicket "
-           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-           "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" version=\"1\">"
-           "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">" +
-           XmlText(id) + "</psf:Value></psf:ParameterInit></psf:PrintTicket>";
-  };
-  ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("kept.xml", ticket("Kept 1"))}).code, kExitOk);
+  ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("kept.xml", TicketWithAccount("Kept 1"))}).code, kExitOk);
   std::string carried = "Kept 1";
   for (const AccountRow& row : Rows()) {
     const std::string id = WideToUtf8(row.id);
     SCOPED_TRACE(id);
-    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("account.xml", ticket(id))});
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("account.xml", TicketWithAccount(id))});
     if (row.refusedCharacter.empty()) carried = id;
     EXPECT_EQ(read.code, row.refusedCharacter.empty() ? kExitOk : kExitFailure) << read.err;
     if (!row.refusedCharacter.empty()) {
@@ -144,6 +148,59 @@ TEST_F(AccountIdRoadsTest, TheListOffersOnlyTheIdsTheJobCarries) {
     if (row.refusedCharacter.empty()) chosenBefore = id;
     EXPECT_EQ(PrintedAccount({}), chosenBefore);
   }
+}
+
+// The account id at its limit (100 characters) and one past it, beside the longest form name (63
+// characters, the job's paper) and the longest user name the job's header carries whole (255
+// bytes): on print, tickets and the account-ID list the limit is carried as typed, beside both
+// names, and the one past it is refused in words that name its length.
+TEST_F(AccountIdRoadsTest, TheLongestAccountIdBesideTheLongestFormAndUserNameHoldsOnEveryRoad) {
+  const std::string form(63, 'F');
+  const std::string user(255, 'U');
+  const std::string longest(100, 'L');
+  const std::string onePast(101, 'P');
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", form, "500x700mm"}).code, kExitOk);
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=" + form}).code, kExitOk);
+  const std::u16string previousUser = standin::CurrentUserName();
+  standin::SetCurrentUser(Utf8ToWide(user));
+  const auto header = [&](const std::vector<std::string>& settings) {
+    const std::string output = Root() + "/longest.prn";
+    std::vector<std::string> args = {Job(), "--printer", "LX44", "--output", output};
+    args.insert(args.end(), settings.begin(), settings.end());
+    const Outcome printed = RunVerb<PrintVerb>(args);
+    EXPECT_EQ(printed.code, kExitOk) << printed.err;
+    EXPECT_FALSE(Has(printed.err, "warning")) << printed.err;
+    return streamread::ReadJobStream(jobinputtest::ReadFile(output));
+  };
+  const auto carriedBesideTheNames = [&](const streamread::JobStreamReadBack& back, const std::string& account) {
+    EXPECT_EQ(back.JobAttribute("JobAcct8").value_or("none"), account);
+    EXPECT_EQ(back.JobAttribute("JobAcct1").value_or("none"), user);
+    EXPECT_EQ(back.Setting("USERNAME").value_or("none"), "\"" + user + "\"");
+  };
+  // Print: the id given with the job.
+  carriedBesideTheNames(header({"--account", longest}), longest);
+  const Outcome printRefused = RunVerb<PrintVerb>({Job(), "--printer", "LX44", "--account", onePast});
+  EXPECT_EQ(printRefused.code, kExitUsage);
+  EXPECT_TRUE(Has(printRefused.err, "an account id of 101 characters; expected 1 to 100 characters"))
+      << printRefused.err;
+  // Ticket: the id read into the preferences, which the next job carries.
+  EXPECT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("longest.xml", TicketWithAccount(longest))}).code, kExitOk);
+  carriedBesideTheNames(header({}), longest);
+  const Outcome ticketRefused = RunVerb<TicketVerb>({"LX44", "--from", File("past.xml", TicketWithAccount(onePast))});
+  EXPECT_EQ(ticketRefused.code, kExitFailure);
+  EXPECT_TRUE(Has(ticketRefused.err, "(an account id of 101 characters)")) << ticketRefused.err;
+  carriedBesideTheNames(header({}), longest);
+  // Options: the account-ID list's ids, chosen by name.
+  const std::string list = standin::HostPath(u"C:\\ProgramData\\QX\\AccountIDs.csv");
+  std::filesystem::create_directories(std::filesystem::path(list).parent_path());
+  std::ofstream(list, std::ios::binary) << "First;" << longest << ";" << onePast << "\n";
+  EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Account ID=" + longest}).code, kExitOk);
+  carriedBesideTheNames(header({}), longest);
+  const Outcome listRefused = RunVerb<OptionsVerb>({"LX44", "--set", "Account ID=" + onePast});
+  EXPECT_EQ(listRefused.code, kExitFailure);
+  EXPECT_TRUE(Has(listRefused.err, "(an account id of 101 characters, which the account-ID list leaves out)"))
+      << listRefused.err;
+  standin::SetCurrentUser(previousUser);
 }
 
 }  // namespace

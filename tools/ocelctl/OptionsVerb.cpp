@@ -250,13 +250,16 @@ std::string OptionsVerb::AccountIdProblem(const std::string& printerName, const 
 
 std::string OptionsVerb::AccountIdProblem(const std::u16string& account, DWORD encoding) {
   if (account.empty()) return "an empty account id";
+  // A character refused first: without one, each code unit is a character as a person counts them.
+  const std::u16string character = CPTPCParameter::CharacterNotCarried(account, encoding);
+  if (!character.empty()) {
+    return "the printer's job cannot carry the character " + WideToUtf8(CPTPCParameter::ShownCharacter(character)) +
+           " of the account id";
+  }
   if (account.size() > static_cast<size_t>(CPTPCParameter::MaxLength)) {
     return "an account id of " + std::to_string(account.size()) + " characters";
   }
-  const std::u16string character = CPTPCParameter::CharacterNotCarried(account, encoding);
-  if (character.empty()) return std::string();
-  return "the printer's job cannot carry the character " + WideToUtf8(CPTPCParameter::ShownCharacter(character)) +
-         " of the account id";
+  return std::string();
 }
 
 namespace {

@@ -39,6 +39,7 @@
 #include "standin/Screen.h"
 #include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/TextConversion.h"
 
 namespace {
 
@@ -938,34 +939,57 @@ TEST_F(PreferencesSheetRoadTest, TheServicesPageOffersTheAccountFieldOrListAndEa
   constexpr WORD kServicesPage = 104;
   constexpr int kAccountList = 1092;
   constexpr int kAccountField = 1091;
+  const struct {
+    std::u16string typed;
+    std::u16string refused;  // as the message shows the character; empty when carried
+    std::u16string kept;
+  } rows[] = {
+      {u"Bridge/ 7", u"\"/\" (U+002F)", u"Bridge 7"},
+      {u"Bridge\" 7", u"\"\"\" (U+0022)", u"Bridge 7"},
+      {u"Proj\U0001F600 7", u"\"\U0001F600\" (U+1F600)", u"Proj 7"},
+      {u"\u2200 7", u"\"\u2200\" (U+2200)", u" 7"},
+      {u"Caf\u00E9 7", u"", u"Caf\u00E9 7"},
+  };
   std::vector<BYTE> defaults = Defaults();
-  std::vector<std::u16string> told;
-  std::u16string left;
   std::set<int> shown;
-  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
-    const HWND page = ChoosePage(sheet, kServicesPage);
-    ASSERT_NE(page, nullptr);
-    shown = ShownControls(page);
-    standin::ExpectMessageBox([&](const standin::ShownMessageBox& box) {
-      told.push_back(box.caption + u": " + box.text);
-      return IDOK;
-    });
-    ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kAccountField), u"Bridge/"));
-    ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kAccountField), u" 7"));
-    left = usertest::TextOf(page, kAccountField);
-    ApplyAndClose(sheet);
-  });
   LONG answer = 0;
-  const std::vector<BYTE> typed = Prompt(defaults, &answer);
-  ASSERT_EQ(answer, IDOK);
-  EXPECT_EQ(shown.count(kAccountField), 1u);
-  EXPECT_EQ(shown.count(kAccountList), 0u);
-  EXPECT_EQ(told, std::vector<std::u16string>{u"Account ID: The account id \"Bridge/\" holds the character \"/\" "
-                                              u"(U+002F), which the printer's job cannot carry as typed. The account "
-                                              u"id is kept without it."});
-  EXPECT_EQ(left, u"Bridge 7");
-  const std::string typedHeader = HeaderPrintedWith(typed);
-  EXPECT_NE(typedHeader.find("\"JobAcct8=Bridge 7\""), std::string::npos) << typedHeader;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.kept.begin(), row.kept.end()));
+    std::vector<std::u16string> told;
+    std::u16string left;
+    standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+      const HWND page = ChoosePage(sheet, kServicesPage);
+      ASSERT_NE(page, nullptr);
+      shown = ShownControls(page);
+      if (!row.refused.empty()) {
+        standin::ExpectMessageBox([&](const standin::ShownMessageBox& box) {
+          told.push_back(box.caption + u": " + box.text);
+          return IDOK;
+        });
+      }
+      ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kAccountField), row.typed));
+      left = usertest::TextOf(page, kAccountField);
+      ApplyAndClose(sheet);
+    });
+    std::vector<BYTE> typed = Prompt(defaults, &answer);
+    ASSERT_EQ(answer, IDOK);
+    EXPECT_EQ(shown.count(kAccountField), 1u);
+    EXPECT_EQ(shown.count(kAccountList), 0u);
+    if (row.refused.empty()) {
+      EXPECT_TRUE(told.empty());
+    } else {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_NE(told[0].find(u"Account ID: The account id \""), std::u16string::npos);
+      EXPECT_NE(told[0].find(u"\" holds the character " + row.refused +
+                             u", which the printer's job cannot carry as typed. The account id is kept without it."),
+                std::u16string::npos)
+          << std::string(told[0].begin(), told[0].end());
+    }
+    EXPECT_EQ(left, row.kept);
+    const std::string header = HeaderPrintedWith(typed);
+    const std::string kept(WideToUtf8(row.kept));
+    EXPECT_NE(header.find("\"JobAcct8=" + kept + "\""), std::string::npos) << header;
+  }
 
   const std::string list = standin::HostPath(u"C:\\ProgramData\\QX\\AccountIDs.csv");
   std::filesystem::create_directories(std::filesystem::path(list).parent_path());
@@ -986,6 +1010,38 @@ TEST_F(PreferencesSheetRoadTest, TheServicesPageOffersTheAccountFieldOrListAndEa
   std::sort(offered.begin(), offered.end());
   EXPECT_EQ(offered, (std::vector<std::u16string>{u"A1", u"B2"}));
   EXPECT_NE(HeaderPrintedWith(picked).find("\"JobAcct8=B2\""), std::string::npos);
+}
+
+// On the sheets the account field takes the account id up to its limit, 100 characters, and no
+// more: the one past it is not taken as it is typed. Beside the longest form name as the paper
+// (63 characters) and the longest user name the job's header carries whole (255 bytes), the job
+// carries the id typed.
+TEST_F(PreferencesSheetRoadTest, TheAccountFieldTakesTheLongestIdBesideTheLongestFormAndUserName) {
+  constexpr WORD kServicesPage = 104;
+  constexpr int kAccountField = 1091;
+  const std::string form(63, 'F');
+  const std::u16string user(255, u'U');
+  ASSERT_EQ(verbtest::RunVerb<FormsVerb>({"add", "LX44", form, "500x700mm"}).code, kExitOk);
+  std::vector<BYTE> onForm = JobDevmode({{kPaperSize, form}});
+  const std::u16string previousUser = standin::CurrentUserName();
+  standin::SetCurrentUser(user);
+  std::u16string left;
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    const HWND page = ChoosePage(sheet, kServicesPage);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kAccountField), std::u16string(100, u'L') + u"P"));
+    left = usertest::TextOf(page, kAccountField);
+    ApplyAndClose(sheet);
+  });
+  LONG answer = 0;
+  std::vector<BYTE> typed = Prompt(onForm, &answer);
+  ASSERT_EQ(answer, IDOK);
+  EXPECT_EQ(left, std::u16string(100, u'L'));
+  const streamread::JobStreamReadBack back = streamread::ReadJobStream(JobPrintedWith(typed));
+  standin::SetCurrentUser(previousUser);
+  EXPECT_EQ(back.JobAttribute("JobAcct8").value_or("none"), std::string(100, 'L'));
+  EXPECT_EQ(back.JobAttribute("JobAcct1").value_or("none"), std::string(255, 'U'));
+  EXPECT_EQ(OptionIn(typed, kPaperSize), OptionId(kPaperSize, form));
 }
 
 // The settings tree offers what the pages offer: maximum detail, which the constraints keep for

@@ -70,6 +70,10 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
       // The id typed is the id sent, or refused: no character is sent as another.
       {{job, "--printer", "LX44", "--account", "Proj\U0001F600"}, kExitUsage, "; expected 1 to 100"},
       {{job, "--printer", "LX44", "--account", "\U0001F600\U0001F600"}, kExitUsage, "for --account"},
+      // 100 characters as a person counts them, the last beyond the basic plane: refused for that.
+      {{job, "--printer", "LX44", "--account", std::string(99, 'x') + "\U0001F600"},
+       kExitUsage,
+       "cannot carry the character \"\U0001F600\" (U+1F600) of the account id"},
       {{job, "--printer", "LX44", "--account", "Proj\U0001D538"}, kExitUsage, "for --account"},
       {{job, "--printer", "LX44", "--account", "with\"quote"}, kExitUsage, "for --account"},
       {{job, "--printer", "LX44", "--account", ""}, kExitUsage, "for --account"},

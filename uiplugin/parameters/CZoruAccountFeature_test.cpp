@@ -160,13 +160,13 @@ TEST_F(AccountFeatureTest, AnIdTheJobCannotCarryIsLeftOutAndNamed) {
   EXPECT_EQ(account.AddOptionsByFeature(nullptr), 0u);
   EXPECT_EQ(Options(), (std::vector<std::u16string>{u"Caf\u00E9 7#1"}));
   const std::vector<std::u16string> logged = zlogtest::TakeProcessLogMessages();
-  for (const std::u16string line :
-       {u"The account id \"Bridge/7\" of the account-ID list is left out: the job cannot carry its character "
-        u"\"/\" (U+002F)",
-        u"The account id \"Proj\U0001F600\" of the account-ID list is left out: the job cannot carry its character "
-        u"\"\U0001F600\" (U+1F600)",
-        u"The account id \"\u2200x\" of the account-ID list is left out: the job cannot carry its character "
-        u"\"\u2200\" (U+2200)"}) {
+  for (const std::u16string& line : std::vector<std::u16string>{
+           u"The account id \"Bridge/7\" of the account-ID list is left out: the job cannot carry its character "
+           u"\"/\" (U+002F)",
+           u"The account id \"Proj\U0001F600\" of the account-ID list is left out: the job cannot carry its character "
+           u"\"\U0001F600\" (U+1F600)",
+           u"The account id \"\u2200x\" of the account-ID list is left out: the job cannot carry its character "
+           u"\"\u2200\" (U+2200)"}) {
     EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << std::string(line.begin(), line.end());
   }
 }
