@@ -243,7 +243,7 @@ UnidrvUI::UnidrvUI(std::unique_ptr<State> state) : m_state(std::move(state)) {}
 
 UnidrvUI::~UnidrvUI() = default;
 
-std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
+std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName, Readiness readiness) {
   auto state = std::make_unique<State>();
   state->printerName = printerName;
   PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
@@ -293,8 +293,10 @@ std::unique_ptr<UnidrvUI> UnidrvUI::Open(const std::u16string& printerName) {
     state->plugins.push_back(plugin);
     unkept.plugin = nullptr;
   }
-  state->current = state->Default();
-  if (state->current.empty()) return nullptr;
+  if (readiness == Readiness::WithDefaultDevmode) {
+    state->current = state->Default();
+    if (state->current.empty()) return nullptr;
+  }
   return std::unique_ptr<UnidrvUI>(new UnidrvUI(std::move(state)));
 }
 

@@ -248,7 +248,8 @@ INT DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, UL
                         {AsNumber(hPrinter), AsNumber(hdc), AsNumber(iEsc), AsNumber(cbIn), AsNumber(pvIn),
                          AsNumber(cbOut), AsNumber(pvOut)},
                         [&]() -> INT {
-                          std::unique_ptr<UnidrvUI> host = OpenHost(standin::PrinterNameOfHandle(hPrinter).c_str());
+                          std::unique_ptr<UnidrvUI> host =
+                              UnidrvUI::Open(standin::PrinterNameOfHandle(hPrinter), UnidrvUI::Readiness::PluginsOnly);
                           if (host == nullptr) return DOCUMENTEVENT_FAILURE;
                           INT result = DOCUMENTEVENT_UNSUPPORTED;
                           for (const UnidrvUI::Plugin& plugin : host->Plugins()) {

@@ -293,6 +293,19 @@ TEST_F(PreferencesReachTheJobTest, AnApplicationsPublicMediaTypeReachesTheJob) {
   printed("\"0\"");
 }
 
+// An application's devmode of the public part alone (no settings of the driver's) prints with the
+// driver's default settings under the public choices it made: its photo paper.
+TEST_F(PreferencesReachTheJobTest, APublicOnlyDevmodeTakesTheDefaultsWithItsPublicChoices) {
+  const std::vector<BYTE> photo = JobDevmode({{kFeatureMediaType, "Photo Gloss"}});
+  std::vector<BYTE> devmode(photo.begin(), photo.begin() + sizeof(DEVMODEW));
+  auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+  publicPart->dmDriverExtra = 0;
+  publicPart->dmFields = DM_MEDIATYPE;
+  std::string stream;
+  ASSERT_TRUE(PrintedByAnApplication(devmode, stream));
+  EXPECT_EQ(streamread::ReadJobStream(stream).Setting("MEDIAID").value_or("none"), "\"6\"");
+}
+
 // The page order chosen reaches the record; uncollated copies reset it to the last page first, one
 // copy does not.
 TEST_F(PreferencesReachTheJobTest, ThePageOrderChosenStandsUnlessUncollatedCopiesResetIt) {

@@ -31,11 +31,18 @@ class UnidrvUI {
     DWORD publishedInterfaces = 0;  // helper interfaces it took
   };
 
+  // What an opening makes ready: the default devmode as well (every call that reads or writes a
+  // devmode of the host's), or the plug-ins alone (a document event, which brings its own devmode:
+  // the event that gives a plug-in back the devmode it handed out must reach it without the cost,
+  // or the failures, of making the defaults).
+  enum class Readiness { WithDefaultDevmode, PluginsOnly };
+
   // Opens the printer's driver UI; null when the printer cannot be opened, its driver cannot be
   // read, or a plug-in cannot be loaded, set up (its PrintTicket provider bound among it) or give its
-  // default devmode part (the thread's last error then says why). A listed file that is no plug-in
-  // is passed over.
-  static std::unique_ptr<UnidrvUI> Open(const std::u16string& printerName);
+  // default devmode part when asked (the thread's last error then says why). A listed file that is
+  // no plug-in is passed over.
+  static std::unique_ptr<UnidrvUI> Open(const std::u16string& printerName,
+                                        Readiness readiness = Readiness::WithDefaultDevmode);
   ~UnidrvUI();
   UnidrvUI(const UnidrvUI&) = delete;
   UnidrvUI& operator=(const UnidrvUI&) = delete;
