@@ -608,6 +608,8 @@ DWORD CJobSettings::ComputePageGeometry(WORD paperIndex, const TGeometrySummary&
     }
     geometry.lScaledPrintableWidth = across;
     geometry.lScaledPrintableHeight = along;
+    geometry.lPageWidth = px(source.cx);
+    geometry.lPageHeight = px(source.cy);
   }
   const bool targetPaper =
       scaleType == kScaleTypeCentred || scaleType == kScaleTypeScaled || scaleType == kScaleTypeOtherPaper;

@@ -205,6 +205,24 @@ TEST_F(JobSettingsTest, APagePrintedAsItIsIsThePlatformsPrintableArea) {
   ExpectGdi(2196, 2946, 300, 186, 249, {178, 178}, {2550, 3300});
 }
 
+// A paper of 76.2 x 140 mm at 600 dpi, its margins 355 and 354 pixels: the page is the paper's own
+// 1800 x 3308 pixels, about which a page turned onto it is turned as the bands turn it; its
+// printable area and margins come to 1801 pixels across.
+TEST_F(JobSettingsTest, APagePrintedAsItIsKeepsThePapersOwnSize) {
+  Settings settings = jobtest::JobSettings();
+  settings.dwords[329] = 256;
+  settings.dwords[331] = 600;
+  settings.dwords[332] = 600;
+  devmode.Public()->dmPaperSize = 256;
+  devmode.Public()->dmPaperWidth = 762;
+  devmode.Public()->dmPaperLength = 1400;
+  Enable(settings, Surface(600, 1092, 2599, {355, 355}, {1801, 3308}));
+  EXPECT_EQ(gdi.ulHorzRes, 1092u);
+  EXPECT_EQ(gdi.ulVertRes, 2599u);
+  EXPECT_EQ(gdi.szlPhysSize.cx, 1800);
+  EXPECT_EQ(gdi.szlPhysSize.cy, 3308);
+}
+
 TEST_F(JobSettingsTest, AutoRotateTurnsTheMarginsOfADeviceWithoutOffset) {
   Settings settings = jobtest::JobSettings();
   settings.dwords[EKeyDword_PmPaperWidthMicrons] = 600000;

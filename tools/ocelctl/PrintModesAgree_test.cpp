@@ -321,9 +321,7 @@ std::string WholePage(int width, int height) {
 }
 
 // Colours of the page as the rasters keep them.
-constexpr DWORD kCyan = 0x00FFFF & kColourBits, kBlue = 0x0000FF & kColourBits, kRed = 0xFF0000 & kColourBits,
-                kMagenta = 0xFF00FF & kColourBits, kGreen = 0x00FF00 & kColourBits, kBlack = 0,
-                kWhite = 0xFFFFFF & kColourBits;
+constexpr DWORD kCyan = 0x00FFFF & kColourBits, kRed = 0xFF0000 & kColourBits, kWhite = 0xFFFFFF & kColourBits;
 
 struct PageRow {
   Row row;
@@ -331,9 +329,8 @@ struct PageRow {
   int pageWidth = 612;  // the job's page, points
   int pageHeight = 792;
   // The colours whose pixels the modes are known to lay apart still: the slanted triangle's edges
-  // (cyan), a cosmetic line a pixel aside on a scaled page (red), and a page turned at 600 dpi a
-  // row apart (everything). A colour listed that no longer differs fails the row, so the list only
-  // shrinks.
+  // (cyan) and a cosmetic line a pixel aside on a scaled page (red). A colour listed that no longer
+  // differs fails the row, so the list only shrinks.
   std::vector<DWORD> knownToDiffer;
 };
 
@@ -358,7 +355,7 @@ std::vector<PageRow> PageRows() {
   add("Letter", false, "90", "A4", 300, 612, 792, {kCyan, kRed});
   // Finer resolutions on smaller papers, to keep the pages small.
   add("Card", false, "", "", 600, 288, 216, {kCyan});
-  add("Card", false, "90", "", 600, 288, 216, {kCyan, kBlue, kRed, kMagenta, kBlack, kGreen});
+  add("Card", false, "90", "", 600, 288, 216, {kCyan});
   add("Card", false, "", "", 1200, 288, 216, {kCyan});
   add("Card", false, "270", "", 1200, 288, 216, {kCyan});
   return rows;
