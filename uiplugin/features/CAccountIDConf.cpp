@@ -4,6 +4,7 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/ZLog.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr char kEndOfTextFile = '\x1A';  // Ctrl+Z ends a file read in text mode
 constexpr DWORD kChunkBytes = 4096;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The lines of a text-mode stream: CR LF ends a line like LF (a lone CR is text), Ctrl+Z ends the
 // stream. Each line is handed over without its end; one of more than LineBytes bytes is handed
@@ -129,16 +131,35 @@ DWORD CAccountIDConf::ReadAccountIDs(std::list<std::u16string>& ids) {
 
 void CAccountIDConf::ReadAccountIDLines(const ByteSource& source, std::list<std::u16string>& ids) {
   TextModeLines lines(ids);
+  // False once the reading has ended.
+  const auto take = [&lines](char byte) {
+    if (byte == kEndOfTextFile) {
+      lines.Finish();
+      return false;
+    }
+    return lines.Take(byte);
+  };
+  // A file saved with a UTF-8 byte-order mark, as many editors save it, starts with the mark, not
+  // with its first id: the first bytes are held back until they are known not to be the mark.
+  std::string firstBytes;
+  bool markPassed = false;
+  const auto takeAfterMark = [&](char byte) {
+    if (markPassed) return take(byte);
+    firstBytes.push_back(byte);
+    if (kByteOrderMark.substr(0, firstBytes.size()) == firstBytes) {
+      markPassed = firstBytes.size() == kByteOrderMark.size();
+      return true;
+    }
+    markPassed = true;
+    return std::all_of(firstBytes.begin(), firstBytes.end(), take);
+  };
   char chunk[kChunkBytes];
   for (DWORD read; (read = source(chunk, kChunkBytes)) > 0;) {
     for (DWORD at = 0; at < read && at < kChunkBytes; ++at) {
-      if (chunk[at] == kEndOfTextFile) {
-        lines.Finish();
-        return;
-      }
-      if (!lines.Take(chunk[at])) return;
+      if (!takeAfterMark(chunk[at])) return;
     }
   }
+  if (!markPassed && !std::all_of(firstBytes.begin(), firstBytes.end(), take)) return;
   lines.Finish();
 }
 

@@ -144,7 +144,16 @@ TEST_F(CAccountIDConfTest, TheFilesLinesGiveTheIdsInOrder) {
       {"a byte-order mark",
        "\xEF\xBB\xBF"
        "A1;B2",
-       {u"\uFEFFA1", u"B2"}},
+       {u"A1", u"B2"}},
+      {"a file of the mark alone", "\xEF\xBB\xBF", {}},
+      {"a mark's first bytes only",
+       "\xEF\xBB"
+       "A1",
+       {u"\uFFFDA1"}},
+      {"a mark not at the start",
+       "A1;\xEF\xBB\xBF"
+       "B2",
+       {u"A1", u"\uFEFFB2"}},
       {"the same id twice", "A1\nA1\n", {u"A1", u"A1"}},
       {"blanks and a lone carriage return", " A 1 ;B\r2\n", {u" A 1 ", u"B\r2"}},
       {"UTF-8 and a broken sequence",
