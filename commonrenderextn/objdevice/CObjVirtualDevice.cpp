@@ -70,8 +70,9 @@ LONG CObjVirtualDevice::DeviceResolution() {
 POINTL CObjVirtualDevice::Converted(const POINTL& point) const {
   // A fill's outline is sent rounded up to whole pixels: filled on the grid's intersections, it then
   // covers the pixels the bands fill for the same outline (those whose whole coordinates lie inside
-  // it), and a page is the same page in both modes.
-  if (m_pCurrentFill && !m_pCurrentStroke) {
+  // it), and a page is the same page in both modes. A path stroked and filled is filled alike: its
+  // outline is drawn along the filled polygon's edge.
+  if (m_pCurrentFill && (!m_pCurrentStroke || m_bPolygon)) {
     const auto up = [](LONG fix) { return static_cast<LONG>((int64_t{fix} + 15) >> 4); };
     return POINTL{up(point.x), up(point.y)};
   }

@@ -530,6 +530,23 @@ TEST_F(ObjVirtualDeviceTest, StrokeAndFillFillsThePolygonThenOutlinesIt) {
   EXPECT_EQ(out.substr(out.size() - 2), "EP");
 }
 
+// A filled outline goes out rounded up to whole pixels, whether or not it is also stroked: the same
+// outline fills the same pixels.
+TEST_F(ObjVirtualDeviceTest, AFilledOutlineIsRoundedUpStrokedOrNot) {
+  for (const bool stroked : {false, true}) {
+    StartPage();
+    _TStrokeDescription stroke = Stroke(1, 0xFF0000);
+    _TFillDescription fill = Fill(0xF0F0, 0x00FF00);
+    const POINTL points[] = {{10 * 16 + 5, 20 * 16 + 1}, {30 * 16 + 15, 20 * 16 + 1}, {30 * 16 + 15, 40 * 16}};
+    ASSERT_EQ(stroked ? device->StartStrokeAndFillPath(&stroke, &fill, nullptr, 3, points)
+                      : device->StartFillPath(&fill, nullptr, 3, points),
+              VD_TAKEN);
+    EXPECT_EQ(device->Language().GetCurrentPosition()->x, 31) << stroked;
+    EXPECT_EQ(device->Language().GetCurrentPosition()->y, 40) << stroked;
+    stroked ? device->EndStrokeAndFillPath() : device->EndFillPath();
+  }
+}
+
 TEST_F(ObjVirtualDeviceTest, OnlyPatternSizedBrushesAreRealizedForTheDevice) {
   struct Case {
     LONG width, height;
