@@ -561,14 +561,15 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   if (!SettleFor(outcome)) return outcome;
   for (auto choice = resolved.begin(); choice != resolved.end(); ++choice) {
     const auto& [feature, option] = *choice;
-    // A feature chosen again later in the command takes the later choice: the earlier one was the
-    // person's own step on the way (backlit film, then plain paper), neither kept nor refused.
+    // A feature chosen again later in the command takes the later choice: an earlier one it
+    // replaced was the person's own step on the way (backlit film, then plain paper), neither kept
+    // nor refused; one that stands because the later was refused is kept.
     const DWORD featureId = feature->id;  // clang 14, of the fuzzing build, captures no structured binding
-    if (std::any_of(std::next(choice), resolved.end(),
-                    [featureId](const auto& later) { return later.first->id == featureId; })) {
+    const DWORD current = Current(featureId);
+    if (current != option->id && std::any_of(std::next(choice), resolved.end(),
+                                             [featureId](const auto& later) { return later.first->id == featureId; })) {
       continue;
     }
-    const DWORD current = Current(feature->id);
     const std::string chosen = feature->name + ": " + option->displayName;
     // Settings named after a set are chosen over its values: the set is left as the person meant.
     const bool setLeft = feature->id == TARNU_FEATURE_QUICKSET && feature != resolved.back().first;
