@@ -66,7 +66,7 @@ std::vector<std::string> ChoiceBlocker::ChosenBy(DWORD featureId, DWORD optionId
 }
 
 std::vector<std::string> ChoiceBlocker::ConstraintSettings(DWORD featureId, DWORD optionId) {
-  return SettingsOfActions(featureId, optionId, {eActionHideOption, eActionDisableOption});
+  return SettingsOfActions(featureId, optionId, {eActionHideOption, eActionDisableOption, eActionDeleteOption});
 }
 
 std::vector<std::string> ChoiceBlocker::SettingsOfActions(DWORD featureId, DWORD optionId,

@@ -236,28 +236,34 @@ struct ConstraintRow {
   const Choice* allowing;
   // What they then choose for another feature; null: nothing.
   const Choice* follows;
+  // A setting the printing preferences hold before the given changes it, and which a command names
+  // first; null: none.
+  const Choice* earlier;
 };
 
 // The paper page's tree of media chooses media only: it carries the rows whose given is a medium.
 const ConstraintRow kRows[] = {
-    {"1", &kPlainPaper, &kBorderless, false, &kPhotoGloss, nullptr},
-    {"31", &kPhotoGloss, &kBorderless, true, &kPhotoGloss, nullptr},
-    {"31", &kCoatedPaper, &kBorderless, true, &kPhotoGloss, nullptr},
-    {"2, 34", &kPlainPaper, &kMaximumDetail, false, &kPhotoGloss, nullptr},
-    {"2, 34", &kCoatedPaper, &kMaximumDetail, false, &kPhotoGloss, nullptr},
-    {"3, 26", &kPhotoGloss, &kMaximumDetail, true, &kPhotoGloss, nullptr},
-    {"6", &kBacklitFilm, &kTray, false, &kPhotoGloss, nullptr},
-    {"6", &kPhotoGloss, &kTray, true, &kPhotoGloss, nullptr},
-    {"15, 33, 28", &kPhotoGloss, &kFast, true, &kPhotoGloss, &k300Dpi},
-    {"25, 30", &kPhotoGloss, &kBest, true, &kPhotoGloss, &k1200Dpi},
-    {"19", &kTracingPaper, &kBest, true, &kPhotoGloss, &k1200Dpi},
-    {"11", &kPhotoGloss, &kCollated, true, &kPhotoGloss, &kFirstPageOnTop},
-    {"12", &kPhotoGloss, &kUncollated, true, &kPhotoGloss, &kLastPageOnTop},
+    {"1", &kPlainPaper, &kBorderless, false, &kPhotoGloss, nullptr, nullptr},
+    {"31", &kPhotoGloss, &kBorderless, true, &kPhotoGloss, nullptr, nullptr},
+    {"31", &kCoatedPaper, &kBorderless, true, &kPhotoGloss, nullptr, nullptr},
+    {"2, 34", &kPlainPaper, &kMaximumDetail, false, &kPhotoGloss, nullptr, nullptr},
+    {"2, 34", &kCoatedPaper, &kMaximumDetail, false, &kPhotoGloss, nullptr, nullptr},
+    {"3, 26", &kPhotoGloss, &kMaximumDetail, true, &kPhotoGloss, nullptr, nullptr},
+    {"6", &kBacklitFilm, &kTray, false, &kPhotoGloss, nullptr, nullptr},
+    {"6", &kPhotoGloss, &kTray, true, &kPhotoGloss, nullptr, nullptr},
+    // Leaving backlit film gives the tray back, also to a choice of the same command.
+    {"6, 38", &kPlainPaper, &kTray, true, &kBacklitFilm, nullptr, &kBacklitFilm},
+    {"15, 33, 28", &kPhotoGloss, &kFast, true, &kPhotoGloss, &k300Dpi, nullptr},
+    {"25, 30", &kPhotoGloss, &kBest, true, &kPhotoGloss, &k1200Dpi, nullptr},
+    {"19", &kTracingPaper, &kBest, true, &kPhotoGloss, &k1200Dpi, nullptr},
+    {"11", &kPhotoGloss, &kCollated, true, &kPhotoGloss, &kFirstPageOnTop, nullptr},
+    {"12", &kPhotoGloss, &kUncollated, true, &kPhotoGloss, &kLastPageOnTop, nullptr},
 };
 
 std::string Describe(const testing::TestParamInfo<size_t>& info) {
   const ConstraintRow& row = kRows[info.param];
   std::string name = std::string(row.choice->feature) + row.choice->option + "With" + row.given->option;
+  if (row.earlier != nullptr) name += std::string("After") + row.earlier->option;
   std::string kept;
   for (const char c : name) {
     if (std::isalnum(static_cast<unsigned char>(c))) kept.push_back(c);
@@ -299,12 +305,19 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
                   .code,
               kExitOk);
     ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Plain Paper"}).code, kExitOk);
+    if (Row().earlier != nullptr) {
+      ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", Setting(*Row().earlier)}).code, kExitOk);
+    }
     ASSERT_FALSE(PreferencesHold(*Row().choice));
   }
 
   // Each road: what it came to.
   Reading ByOptions() {
-    const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", Setting(*Row().given), "--set", Setting(*Row().choice)});
+    std::vector<std::string> args = {"LX44"};
+    for (const Choice* setting : {Row().earlier, Row().given, Row().choice}) {
+      if (setting != nullptr) args.insert(args.end(), {"--set", Setting(*setting)});
+    }
+    const Outcome set = RunVerb<OptionsVerb>(args);
     EXPECT_EQ(set.code, Row().allowed ? kExitOk : kExitFailure) << set.err;
     if (!Row().allowed) {
       EXPECT_TRUE(Has(set.err, Named(*Row().choice))) << set.err;
@@ -360,9 +373,14 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
         {{Row().allowing->featureId, Row().allowing->option}, {Row().choice->featureId, Row().choice->option}});
   }
 
-  // A setting made in a devmode's public fields, as an application makes it.
-  static void SetPublicly(std::vector<BYTE>& devmode, const Choice& setting) {
-    const std::vector<BYTE> holding = JobDevmode({{setting.featureId, setting.option}});
+  // A setting made in a devmode's public fields, as an application makes it: copied from a devmode
+  // that holds it (made under another setting when one is named).
+  static void SetPublicly(std::vector<BYTE>& devmode, const Choice& setting, const Choice* under = nullptr) {
+    std::vector<std::pair<DWORD, std::string>> holdingChoices;
+    if (under != nullptr) holdingChoices.emplace_back(under->featureId, under->option);
+    holdingChoices.emplace_back(setting.featureId, setting.option);
+    const std::vector<BYTE> holding = JobDevmode(holdingChoices);
+    if (holding.empty()) return;  // the failure is reported
     setting.setPublicly(*reinterpret_cast<DEVMODEW*>(devmode.data()),
                         *reinterpret_cast<const DEVMODEW*>(holding.data()));
   }
@@ -373,7 +391,7 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
     std::vector<BYTE> devmode;
     if (Row().choice->setPublicly != nullptr) {
       devmode = JobDevmode({{Row().allowing->featureId, Row().allowing->option}});
-      SetPublicly(devmode, *Row().choice);
+      SetPublicly(devmode, *Row().choice, Row().earlier != nullptr ? Row().given : nullptr);
     } else {
       devmode = ChoiceAllowed();
     }
@@ -459,13 +477,17 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
     });
   }
 
-  // The choice made where it is allowed, then the medium picked in the paper page's tree of media.
+  // The choice made where it is allowed, then the medium picked in the paper page's tree of media;
+  // with an earlier setting, the sheets opened on the preferences holding it, the medium picked in
+  // the tree and then the choice on its page.
   Reading ByMediaTree() {
-    return SheetsGiveBack(ChoiceAllowed(), [&](standin::CommonPropertySheet& sheet) {
-      const HWND page = ChoosePage(sheet, kPaperPage);
-      ASSERT_NE(page, nullptr);
-      PickInTheTreeOfMedia(page, Row().given->option);
-    });
+    return SheetsGiveBack(Row().earlier != nullptr ? Preferences() : ChoiceAllowed(),
+                          [&](standin::CommonPropertySheet& sheet) {
+                            const HWND page = ChoosePage(sheet, kPaperPage);
+                            ASSERT_NE(page, nullptr);
+                            PickInTheTreeOfMedia(page, Row().given->option);
+                            if (Row().earlier != nullptr) ChooseOnItsPage(sheet, *Row().choice);
+                          });
   }
 
   // The road came to the row's outcome: the choice held or taken away, and what the constraint
@@ -492,7 +514,7 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
 TEST_P(ConstraintRoadsTest, EveryRoadComesToTheSameOutcome) {
   const ConstraintRow& row = Row();
   SCOPED_TRACE(std::string("constraint ") + row.constraints + ": " + Setting(*row.choice) + " with " +
-               Setting(*row.given));
+               Setting(*row.given) + (row.earlier != nullptr ? " after " + Setting(*row.earlier) : ""));
   ResetPreferences();
   ExpectOutcome("options", ByOptions());
   ResetPreferences();

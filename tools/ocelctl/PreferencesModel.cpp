@@ -26,6 +26,7 @@
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/forms/CDriverCustomPaperFeature.h"
+#include "uiplugin/model/CZoruSnapShot.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/IZoruFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -104,9 +105,22 @@ std::vector<PreferencesModel::FeatureEntry> PreferencesModel::Features() {
       feature.options.push_back({optionId, WideToUtf8(record.wchDisplayName), WideToUtf8(record.wchOptionName),
                                  OptionState::IsUnavailable(record.dwOptionState) || hidden});
     }
+    AddOptionsTakenAway(featureId, feature.options);
     if (!feature.options.empty()) features.push_back(std::move(feature));
   }
   return features;
+}
+
+void PreferencesModel::AddOptionsTakenAway(DWORD featureId, std::vector<OptionEntry>& options) {
+  auto* snapshot = dynamic_cast<CZoruSnapShot*>(Snapshot());
+  if (snapshot == nullptr) return;
+  for (const CZoruConstraintActions::TakenOption& taken : snapshot->OptionsTakenByConstraints(featureId)) {
+    _ZORU_OPTION record = *taken.record;
+    record.wchDisplayName[ZORU_TEXT_CHARS - 1] = 0;
+    record.wchOptionName[ZORU_TEXT_CHARS - 1] = 0;
+    options.insert(options.begin() + static_cast<std::ptrdiff_t>(std::min(taken.position, options.size())),
+                   {taken.optionId, WideToUtf8(record.wchDisplayName), WideToUtf8(record.wchOptionName), true});
+  }
 }
 
 bool PreferencesModel::IsSetFromTheApplication(const _FEATURE_INFO& info) {
@@ -148,6 +162,12 @@ bool PreferencesModel::Choose(DWORD featureId, DWORD optionId) {
   const DWORD previous = Current(featureId);
   if (previous == optionId) return true;
   if (!NotOfferedBecause(featureId).empty()) return false;
+  // An option the settings took out of the feature is not there to be chosen.
+  std::vector<OptionEntry> takenAway;
+  AddOptionsTakenAway(featureId, takenAway);
+  if (std::any_of(takenAway.begin(), takenAway.end(), [&](const OptionEntry& taken) { return taken.id == optionId; })) {
+    return false;
+  }
   DWORD state = 0;
   if (Snapshot()->GetOptionStateFromOptionID(featureId, optionId, &state) == ZORU_SUCCESS &&
       OptionState::IsUnavailable(state)) {
@@ -550,8 +570,17 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   }
   ChoiceOutcome outcome;
   if (!SettleFor(outcome)) return outcome;
-  for (const auto& [feature, option] : resolved) {
-    const DWORD current = Current(feature->id);
+  for (auto choice = resolved.begin(); choice != resolved.end(); ++choice) {
+    const auto& [feature, option] = *choice;
+    // A feature chosen again later in the command takes the later choice: an earlier one it
+    // replaced was the person's own step on the way (backlit film, then plain paper), neither kept
+    // nor refused; one that stands because the later was refused is kept.
+    const DWORD featureId = feature->id;  // clang 14, of the fuzzing build, captures no structured binding
+    const DWORD current = Current(featureId);
+    if (current != option->id && std::any_of(std::next(choice), resolved.end(),
+                                             [featureId](const auto& later) { return later.first->id == featureId; })) {
+      continue;
+    }
     const std::string chosen = feature->name + ": " + option->displayName;
     // Settings named after a set are chosen over its values: the set is left as the person meant.
     const bool setLeft = feature->id == TARNU_FEATURE_QUICKSET && feature != resolved.back().first;

@@ -199,6 +199,9 @@ class PreferencesModel {
   // A new model of the devmode; empty when it stands, else the problem.
   std::string Read();
   static const OptionEntry* FindChoice(const FeatureEntry& feature, const std::string& name);
+  // The options the settings' constraints took out of the feature, each unavailable where it stood:
+  // a choice names them, and an earlier choice of the same command may give them back.
+  void AddOptionsTakenAway(DWORD featureId, std::vector<OptionEntry>& options);
   // The model settled; false with the outcome's failure when it could not be.
   bool SettleFor(ChoiceOutcome& outcome);
   // Each feature the choices did not name that is no longer as it was before them, into the

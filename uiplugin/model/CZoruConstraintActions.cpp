@@ -1,6 +1,7 @@
 #include "uiplugin/model/CZoruConstraintActions.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -72,10 +73,44 @@ bool CZoruConstraintActions::BuildingDocumentSheets() {
   return m_snapshot.Controller() != nullptr && m_snapshot.Controller()->IsBuildingDocumentSheets();
 }
 
+std::vector<CZoruConstraintActions::TakenOption> CZoruConstraintActions::TakenOptions(DWORD featureId) const {
+  std::vector<TakenOption> taken;
+  for (const KeptOption& kept : m_taken) {
+    if (kept.featureId == featureId) taken.push_back({kept.featureId, kept.optionId, kept.position, kept.record.get()});
+  }
+  return taken;
+}
+
+DWORD CZoruConstraintActions::TakeAway(DWORD featureId, DWORD optionId) {
+  KeptOption kept{featureId, optionId, 0, nullptr};
+  if (m_snapshot.TakeOption(featureId, optionId, kept.record, kept.position) != ZORU_SUCCESS) return ZORU_FAILURE;
+  // An option taken again (after the feature got it anew) keeps its latest record.
+  m_taken.erase(
+      std::remove_if(m_taken.begin(), m_taken.end(),
+                     [&](const KeptOption& old) { return old.featureId == featureId && old.optionId == optionId; }),
+      m_taken.end());
+  m_taken.push_back(std::move(kept));
+  return ZORU_SUCCESS;
+}
+
+bool CZoruConstraintActions::GiveBack(DWORD featureId, DWORD optionId) {
+  const auto kept = std::find_if(m_taken.begin(), m_taken.end(), [&](const KeptOption& taken) {
+    return taken.featureId == featureId && taken.optionId == optionId;
+  });
+  if (kept == m_taken.end() ||
+      m_snapshot.PutOptionBack(featureId, optionId, kept->record, kept->position) != ZORU_SUCCESS) {
+    return false;
+  }
+  m_taken.erase(kept);
+  return true;
+}
+
 DWORD CZoruConstraintActions::Execute(DWORD feature, DWORD option, DWORD action, DWORD force) {
   if (!m_snapshot.IsFeaturePresent(feature)) return ZORU_FAILURE;
   DWORD present = 0;
-  const bool isPresent = m_snapshot.IsOptionPresentInFeature(feature, option, &present) == ZORU_SUCCESS && present != 0;
+  bool isPresent = m_snapshot.IsOptionPresentInFeature(feature, option, &present) == ZORU_SUCCESS && present != 0;
+  // Enabling an option a constraint deleted gives it back: the setting that removed it has changed.
+  if (action == eActionEnableOption && !isPresent) isPresent = GiveBack(feature, option);
   auto logFailure = [&](LPCWSTR format) { ZLogMessage(LogLevel::Warning, kMethod, __LINE__, format, option, feature); };
   auto logFeatureFailure = [&](LPCWSTR format) { ZLogMessage(LogLevel::Warning, kMethod, __LINE__, format, feature); };
 
@@ -99,7 +134,7 @@ DWORD CZoruConstraintActions::Execute(DWORD feature, DWORD option, DWORD action,
       return ZORU_FAILURE;
     case eActionDeleteOption:
       if (!isPresent) return ZORU_FAILURE;
-      if (m_snapshot.RemoveOption(&feature, &option) != ZORU_SUCCESS) {
+      if (TakeAway(feature, option) != ZORU_SUCCESS) {
         logFailure(u"Failed to delete the option(%d) for the FeatureID=%d");
         return ZORU_FAILURE;
       }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <string>
 #include <vector>
 
 #include "common/diagnostics/ZoruStatus.h"
@@ -11,6 +12,9 @@
 namespace {
 
 using snapshottest::JournalledFeatureTest;
+
+constexpr DWORD kMediaFeature = 4116;
+constexpr DWORD kThirdOption = 3;
 
 class ConstraintActionTest : public JournalledFeatureTest {
  protected:
@@ -46,6 +50,28 @@ TEST_F(ConstraintActionTest, AYellowActionOnAHiddenOptionComesBackWhenEnabled) {
   EXPECT_EQ(Option(4116, 3).dwConstraintFlag, 0u);
   EXPECT_EQ(owner.changes, (std::vector<std::pair<DWORD, DWORD>>{{4116, 8}}));
   EXPECT_EQ(JournalBits(4116) & 1u, 1u);
+}
+
+// A deleted option comes back where it stood, with its record, when a constraint enables it (the
+// setting that removed it has changed); one the feature never had or that was not deleted does not.
+TEST_F(ConstraintActionTest, EnablingAnOptionADeletionTookGivesItBackWhereItStood) {
+  ASSERT_EQ(Act(7, 2), 0u);
+  EXPECT_EQ(OptionIds(4116), (std::vector<DWORD>{1, 3}));
+  ASSERT_EQ(snapshot.OptionsTakenByConstraints(4116).size(), 1u);
+  EXPECT_EQ(snapshot.OptionsTakenByConstraints(4116)[0].optionId, 2u);
+  EXPECT_EQ(snapshot.OptionsTakenByConstraints(4116)[0].position, 1u);
+  snapshot.RemoveJournalEntry(4116);
+  owner.changes.clear();
+  EXPECT_EQ(Act(8, 2), 0u);
+  EXPECT_EQ(OptionIds(4116), (std::vector<DWORD>{1, 2, 3}));
+  EXPECT_EQ(std::u16string(Option(4116, 2).wchDisplayName), u"Option 2");
+  EXPECT_EQ(State(4116, 2), 2u);
+  EXPECT_EQ(JournalBits(4116) & 1u, 1u);  // the option list is refilled
+  EXPECT_TRUE(snapshot.OptionsTakenByConstraints(4116).empty());
+  EXPECT_EQ(Act(8, 42), ZORU_FAILURE);
+  ASSERT_EQ(snapshot.RemoveOption(&kMediaFeature, &kThirdOption), 0u);
+  EXPECT_EQ(Act(8, 3), ZORU_FAILURE);  // removed by its feature, not by a constraint
+  EXPECT_EQ(OptionIds(4116), (std::vector<DWORD>{1, 2}));
 }
 
 TEST_F(ConstraintActionTest, SelectOptionWaitsWhileTheDocumentSheetsAreBuiltAndAlwaysReportsFailure) {

@@ -736,6 +736,28 @@ DWORD CZoruSnapShot::RemoveOption(const DWORD* featureId, const DWORD* optionId)
   return ZORU_SUCCESS;
 }
 
+DWORD CZoruSnapShot::TakeOption(DWORD featureId, DWORD optionId, OwnedOptionRecord& record, size_t& position) {
+  _FEATURE_INFO* info = Info(featureId);
+  auto* entry = info != nullptr ? info->options.Find(optionId) : nullptr;
+  if (entry == nullptr) return ZORU_FAILURE;
+  position = info->options.PositionOf(optionId);
+  record.reset(entry->record);
+  info->options.Erase(optionId);
+  // The feature's record was found above and the mode is a known one: the entry is always kept.
+  static_cast<void>(JournalUpdatedFeatureInfo(featureId, 2));
+  return ZORU_SUCCESS;
+}
+
+DWORD CZoruSnapShot::PutOptionBack(DWORD featureId, DWORD optionId, OwnedOptionRecord& record, size_t position) {
+  _FEATURE_INFO* info = Info(featureId);
+  if (info == nullptr || info->options.Find(optionId) != nullptr) return ZORU_FAILURE;
+  info->options.Insert(position, optionId, record.get());
+  static_cast<void>(record.release());
+  // The feature's record was found above and the mode is a known one: the entry is always kept.
+  static_cast<void>(JournalUpdatedFeatureInfo(featureId, 1));
+  return ZORU_SUCCESS;
+}
+
 DWORD CZoruSnapShot::RemoveTreeViewOption(const DWORD* featureId, const DWORD* optionId) {
   _FEATURE_INFO* info = featureId != nullptr ? Info(*featureId) : nullptr;
   if (info == nullptr || optionId == nullptr) {

@@ -12,6 +12,7 @@
 
 #include <list>
 #include <utility>
+#include <vector>
 
 #include "uiplugin/model/CZoruApplicationConditions.h"
 #include "uiplugin/model/CZoruConflicts.h"
@@ -86,6 +87,18 @@ class CZoruSnapShot : public IZoruSnapShot {
   [[nodiscard]] DWORD RemoveOption(const DWORD* featureId, const DWORD* optionId) override;
   [[nodiscard]] DWORD RemoveTreeViewOption(const DWORD* featureId, const DWORD* optionId) override;
   [[nodiscard]] DWORD RemoveOptions(DWORD featureId) override;
+  // An option taken out of the feature with its record, now the caller's, and its position (a
+  // constraint's removal, which may be undone); journal mode 2. ZORU_FAILURE when the feature does
+  // not hold it.
+  [[nodiscard]] DWORD TakeOption(DWORD featureId, DWORD optionId, OwnedOptionRecord& record, size_t& position);
+  // A taken option put back at its position (at the end when the feature now has fewer options);
+  // the record is the snapshot's once it is back. Journal mode 1.
+  [[nodiscard]] DWORD PutOptionBack(DWORD featureId, DWORD optionId, OwnedOptionRecord& record, size_t position);
+  // The options the constraints took out of the feature for as long as they hold, with the
+  // positions they had.
+  std::vector<CZoruConstraintActions::TakenOption> OptionsTakenByConstraints(DWORD featureId) const {
+    return m_constraintActions.TakenOptions(featureId);
+  }
   [[nodiscard]] DWORD IsOptionValidForFeature(DWORD featureId, DWORD optionId, DWORD* flag) override;
   [[nodiscard]] DWORD IsOptionPresentInFeature(DWORD featureId, DWORD optionId, DWORD* flag) override;
 

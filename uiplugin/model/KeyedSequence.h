@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <unordered_map>
@@ -64,6 +65,26 @@ class KeyedSequence {
     m_entries.swap(entries);
     m_index.swap(index);
     return true;
+  }
+  // The entry's position; the size when no entry has the key.
+  size_t PositionOf(DWORD key) const {
+    size_t position = 0;
+    for (const Entry& entry : m_entries) {
+      if (entry.key == key) break;
+      ++position;
+    }
+    return position;
+  }
+  // Inserts the entry at the position (at the end past it), built aside as Erase builds.
+  Entry* Insert(size_t position, DWORD key, Record* record) {
+    std::deque<Entry> entries(m_entries.begin(), m_entries.end());
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(std::min(position, entries.size())),
+                   Entry{key, record});
+    std::unordered_map<DWORD, Entry*> index;
+    for (Entry& kept : entries) index[kept.key] = &kept;
+    m_entries.swap(entries);
+    m_index.swap(index);
+    return m_index[key];
   }
   void Clear() {
     m_entries.clear();

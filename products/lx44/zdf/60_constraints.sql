@@ -81,7 +81,8 @@ INSERT INTO CONSTRAINT_PRECONDITION VALUES
   (35, 4115, 3, 2),     -- any other quality than best
   (36, 4119, 1, 1),     -- not borderless
   (37, 4331, 4, 1),     -- a job stored under a PIN
-  (38, 4331, 4, 2);     -- any other job storage
+  (38, 4331, 4, 2),     -- any other job storage
+  (39, 4116, 11, 2);    -- not backlit display film
 
 INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (1, 1),
@@ -123,7 +124,8 @@ INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (34, 2), (34, 3), (34, 27),
   (35, 36),
   (36, 37),
-  (37, 38);
+  (37, 38),
+  (38, 39);
 
 INSERT INTO CONSTRAINT_ACTION VALUES
   -- 1: no borderless printing on plain paper; the help bubble beside the box says why.
@@ -216,7 +218,9 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   (3501, 4271, 1, 1, NULL, NULL, NULL),
   -- 36-37: the PIN box is shown while a job is stored under a PIN, hidden otherwise.
   (3601, 5944, 10, 0, NULL, NULL, NULL),
-  (3701, 5944, 12, 0, NULL, NULL, NULL);
+  (3701, 5944, 12, 0, NULL, NULL, NULL),
+  -- 38: any other media than backlit film are fed from the tray again (6 took it away).
+  (3801, 4117, 8, 259, NULL, NULL, NULL);
 
 INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (1, 101, 1), (1, 102, 2), (1, 103, 3), (1, 104, 4),
@@ -255,7 +259,8 @@ INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (34, 3401, 1),
   (35, 3501, 1),
   (36, 3601, 1),
-  (37, 3701, 1);
+  (37, 3701, 1),
+  (38, 3801, 1);
 
 -- The conflict dialog: its content, its two headings, six lines of three texts and its controls.
 INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, DefaultNonUS, RangeMax, RangeMin,
