@@ -38,6 +38,7 @@ using verbtest::RunVerb;
 
 constexpr DWORD kMediaType = 4116;
 constexpr DWORD kBorderlessPrinting = 4119;
+constexpr DWORD kPageOrder = 4226;
 constexpr WORD kPaperPage = 101;
 constexpr WORD kLayoutPage = 103;
 constexpr int kMediaTypeBox = 1459;
@@ -258,6 +259,10 @@ const ConstraintRow kRows[] = {
     {"19", &kTracingPaper, &kBest, true, &kPhotoGloss, &k1200Dpi, nullptr},
     {"11", &kPhotoGloss, &kCollated, true, &kPhotoGloss, &kFirstPageOnTop, nullptr},
     {"12", &kPhotoGloss, &kUncollated, true, &kPhotoGloss, &kLastPageOnTop, nullptr},
+    // Their selection is made as the collation or the copies change: a page order chosen after it
+    // stands.
+    {"11", &kCollated, &kLastPageOnTop, true, &kCollated, nullptr, nullptr},
+    {"12", &kUncollated, &kFirstPageOnTop, true, &kUncollated, nullptr, nullptr},
 };
 
 std::string Describe(const testing::TestParamInfo<size_t>& info) {
@@ -298,7 +303,8 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
   // Preferences that hold none of the rows' choices: two copies (which collation asks for), the
   // collation other than the row's.
   void ResetPreferences() {
-    const char* collation = Row().choice == &kUncollated ? "Collate=Collated" : "Collate=Uncollated";
+    const bool uncollated = Row().choice == &kUncollated || Row().given == &kUncollated;
+    const char* collation = uncollated ? "Collate=Collated" : "Collate=Uncollated";
     ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Copies=2", "--set", "Media type=Photo Gloss", "--set",
                                     "Borderless printing=Off", "--set", "Print quality=Normal", "--set",
                                     "Paper source=Automatically select", "--set", collation})
@@ -307,6 +313,11 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
     ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Plain Paper"}).code, kExitOk);
     if (Row().earlier != nullptr) {
       ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", Setting(*Row().earlier)}).code, kExitOk);
+    }
+    // A page order chosen after the collation, which picked the other one.
+    if (Row().choice->featureId == kPageOrder) {
+      const Choice& other = Row().choice == &kLastPageOnTop ? kFirstPageOnTop : kLastPageOnTop;
+      ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", Setting(other)}).code, kExitOk);
     }
     ASSERT_FALSE(PreferencesHold(*Row().choice));
   }
@@ -444,6 +455,7 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
     LONG answer = 0;
     std::vector<BYTE> chosen = Prompt(devmode, &answer);
     EXPECT_EQ(answer, IDOK);
+    m_sheetsGaveBack = chosen;
     EXPECT_EQ(OptionIn(chosen, Row().given->featureId), OptionId(Row().given->featureId, Row().given->option));
     return [this, chosen](const Choice& choice) mutable {
       return OptionIn(chosen, choice.featureId) == OptionId(choice.featureId, choice.option);
@@ -456,6 +468,30 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
       ChooseOnItsPage(sheet, *Row().given);
       ChooseOnItsPage(sheet, *Row().choice);
     });
+  }
+
+  // What the sheets gave back last stored as the printing preferences, then printed as they stand:
+  // the tool reads them back as stored, and the job prints them.
+  Reading ByPrintOfWhatTheSheetsStored() {
+    EXPECT_TRUE(OptionsVerb::StorePreferences("LX44", m_sheetsGaveBack));
+    const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+    EXPECT_EQ(listed.code, kExitOk) << listed.err;
+    const Outcome printed = RunVerb<PrintVerb>({JobFile(), "--printer", "LX44", "--output", Root() + "/stored.prn"});
+    EXPECT_EQ(printed.code, kExitOk) << printed.err;
+    EXPECT_EQ(printed.err, "");
+    return [listed](const Choice& choice) {
+      const std::string feature = std::string("\n") + choice.feature + "\n";
+      const size_t at = listed.out.find(feature);
+      if (at == std::string::npos) return false;
+      size_t line = at + feature.size();
+      while (line < listed.out.size() && listed.out[line] == ' ') {
+        const size_t end = listed.out.find('\n', line);
+        if (listed.out.compare(line, end - line, std::string("  * ") + choice.option) == 0) return true;
+        if (end == std::string::npos) break;
+        line = end + 1;
+      }
+      return false;
+    };
   }
 
   // The given, then the choice, on the settings tree (a setting the tree does not list on its
@@ -499,6 +535,8 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
     }
   }
 
+  std::vector<BYTE> m_sheetsGaveBack;
+
   static std::u16string Utf16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
   // The tree's row of a feature ("Feature: option"); empty when the tree lists no such feature.
@@ -524,6 +562,9 @@ TEST_P(ConstraintRoadsTest, EveryRoadComesToTheSameOutcome) {
   ResetPreferences();
   ExpectOutcome("an application's devmode", ByApplicationDevmode());
   ExpectOutcome("the pages", ByPages());
+  if (row.choice->featureId == kPageOrder) {
+    ExpectOutcome("the pages' settings printed", ByPrintOfWhatTheSheetsStored());
+  }
   ExpectOutcome("the settings tree", BySettingsTree());
   if (row.given->featureId == kMediaType) ExpectOutcome("the tree of media", ByMediaTree());
 }

@@ -71,8 +71,9 @@ std::string OptionsVerb::Usage() const {
          "preferences for the printer. Names are matched without regard to case. A choice that the\n"
          "constraints change or refuse is reported, and the command then exits with 1; other\n"
          "features that the constraints change are listed with the option they had. Options are\n"
-         "shown and reported as the kept settings give them back: reading them runs the constraints\n"
-         "of every feature again.\n"
+         "shown and reported as the kept settings give them back: reading them holds them to what the\n"
+         "constraints forbid, and keeps an option chosen after a constraint selected another (a page\n"
+         "order chosen after the collation).\n"
          "--pin gives the PIN of a job kept under a PIN (" +
          std::string(JobSettingsArguments::kPinRule) +
          "), with\n"
@@ -335,25 +336,24 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
       return "the printer makes at most " + std::to_string(most) + " copies, not " + std::to_string(copies);
     }
   }
+  // The copies go through the model like any choice, so that the block and the job header carry
+  // them. They come first: what their constraints select (uncollated copies reset the page order)
+  // is said as the driver's change, and a setting the command names is chosen after it and stands.
+  if (copies > 0) {
+    const std::map<DWORD, DWORD> beforeCopies = model.Selections(features);
+    if (!model.Choose(kFeatureCopies, static_cast<DWORD>(copies))) {
+      return "the driver refused " + std::to_string(copies) + " copies";
+    }
+    const PreferencesModel::ChoiceOutcome afterCopies = model.ChoicesAfter(features, resolved, beforeCopies);
+    if (!afterCopies.failed.empty()) return afterCopies.failed;
+    if (changed != nullptr) changed->insert(changed->end(), afterCopies.changed.begin(), afterCopies.changed.end());
+  }
   PreferencesModel::ChoiceOutcome outcome;
   const std::string refused = MakeChoices(
       model, features, resolved, numbers != nullptr ? *numbers : std::vector<std::pair<DWORD, LONG>>{}, outcome);
   if (!refused.empty()) return refused;
   notKept.insert(notKept.end(), outcome.notKept.begin(), outcome.notKept.end());
   if (changed != nullptr) changed->insert(changed->end(), outcome.changed.begin(), outcome.changed.end());
-  // The copies go through the model like any choice, so that the block and the job header carry them.
-  if (copies > 0) {
-    const std::map<DWORD, DWORD> beforeCopies = model.Selections(features);
-    if (!model.Choose(kFeatureCopies, static_cast<DWORD>(copies))) {
-      return "the driver refused " + std::to_string(copies) + " copies";
-    }
-    // Their constraints may undo a choice named (uncollated copies reset the page order): that is
-    // said as of any choice.
-    const PreferencesModel::ChoiceOutcome afterCopies = model.ChoicesAfter(features, resolved, beforeCopies);
-    if (!afterCopies.failed.empty()) return afterCopies.failed;
-    notKept.insert(notKept.end(), afterCopies.notKept.begin(), afterCopies.notKept.end());
-    if (changed != nullptr) changed->insert(changed->end(), afterCopies.changed.begin(), afterCopies.changed.end());
-  }
   if (texts != nullptr && texts->accountId && !model.SetText(kAccountField, *texts->accountId)) {
     return "the printer takes no account id";
   }

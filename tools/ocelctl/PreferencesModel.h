@@ -71,7 +71,8 @@ class PreferencesModel {
 
   // The model as the driver holds it once its settings are kept and read back by a new model:
   // reading them runs the constraints of every feature in turn, which the data file's defaults or
-  // the user's choices need not meet (uncollated copies reset the page order).
+  // the user's choices need not meet (borderless printing on plain paper); an option a constraint
+  // selected as another setting changed, and a later choice replaced, is read back as kept.
   [[nodiscard]] bool Settle() { return Commit() && Read().empty(); }
 
   IZoruSnapShot* Snapshot() { return m_bridge->Snapshot(); }
@@ -141,7 +142,7 @@ class PreferencesModel {
   // The choices made in order, then the values typed, the model settled, and what became of them.
   ChoiceOutcome ApplyChoices(const std::vector<FeatureEntry>& features, const Resolved& resolved,
                              const Values& values = {});
-  // What a choice made after the named ones (the copy count) did to them, the model settled first:
+  // What a choice made apart from the named ones (the copy count) did, the model settled first:
   // each named choice that was held before and is no more, and each other feature it changed, in
   // the words of ApplyChoices.
   ChoiceOutcome ChoicesAfter(const std::vector<FeatureEntry>& features, const Resolved& resolved,

@@ -306,25 +306,29 @@ TEST_F(PreferencesReachTheJobTest, APublicOnlyDevmodeTakesTheDefaultsWithItsPubl
   EXPECT_EQ(streamread::ReadJobStream(stream).Setting("MEDIAID").value_or("none"), "\"6\"");
 }
 
-// The page order chosen reaches the record; uncollated copies reset it to the last page first, one
-// copy does not.
+// The page order chosen reaches the record. Uncollated copies reset it to the last page first as
+// the copies are set, before the settings named: a page order named with them stands, and one copy
+// resets nothing.
 TEST_F(PreferencesReachTheJobTest, ThePageOrderChosenStandsUnlessUncollatedCopiesResetIt) {
   const struct {
-    const char* order;
+    const char* order;  // null: none named
     const char* collate;
     long long copies;
     BOOL lastPageFirst;
   } rows[] = {{"FrontToBack", "Off", 1, FALSE},
               {"BackToFront", "Off", 1, TRUE},
-              {"FrontToBack", "Off", 3, TRUE},
+              {nullptr, "Off", 3, TRUE},
+              {"FrontToBack", "Off", 3, FALSE},
               {"FrontToBack", "On", 3, FALSE}};
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.order) + ", collate " + row.collate + ", " + std::to_string(row.copies));
+    SCOPED_TRACE(std::string(row.order != nullptr ? row.order : "no order") + ", collate " + row.collate + ", " +
+                 std::to_string(row.copies));
+    std::vector<std::pair<DWORD, std::string>> choices = {{kFeatureCollate, row.collate}};
+    if (row.order != nullptr) choices.emplace_back(kFeaturePageOrder, row.order);
     std::vector<BYTE> devmode;
     std::vector<std::string> notKept;
-    ASSERT_EQ(OptionsVerb::JobDevmode("LX44", {{kFeatureCollate, row.collate}, {kFeaturePageOrder, row.order}}, devmode,
-                                      notKept, row.copies),
-              "");
+    ASSERT_EQ(OptionsVerb::JobDevmode("LX44", choices, devmode, notKept, row.copies), "");
+    EXPECT_EQ(notKept, std::vector<std::string>());
     EXPECT_EQ(rendertest::RenderRecordOf(u"LX44", devmode).m_bReversePrintingOrder, row.lastPageFirst);
   }
 }

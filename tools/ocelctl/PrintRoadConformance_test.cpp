@@ -1190,25 +1190,24 @@ std::vector<DrawingSetRow> DrawingSetRows() {
                     "",
                     {p2Said, p3Said}});
   }
-  // An order the collation does not allow is refused, naming the collation.
+  // The collation's own page order is chosen as the collation or the copies change: the copies the
+  // command sets come first, and a page order the command names stands over it.
   rows.push_back({"two uncollated copies, first page first",
                   {"--paper", "A4", "--copies", "2", "--page-order", "first"},
                   {"Collate=Uncollated"},
-                  "Page order: First page on top was not kept; the driver's constraints chose Last page on top "
-                  "with Collate: Uncollated",
-                  {},
+                  "",
+                  {p1, p1, p2, p2, p3, p3},
                   "",
                   "",
-                  {}});
+                  {p2Said, p3Said}});
   rows.push_back({"collated, last page first",
                   {"--paper", "A4", "--page-order", "last"},
                   {"Collate=Collated"},
-                  "Page order: Last page on top was not kept; the driver's constraints chose First page on top "
-                  "with Collate: Collated",
-                  {},
+                  "",
+                  {p3, p2, p1},
                   "",
                   "",
-                  {}});
+                  {p2Said, p3Said}});
   // Fitted to A3 without a paper: each page fitted to A3 by itself (P2 turned onto it whole).
   rows.push_back(
       {"fitted to A3 without a paper",

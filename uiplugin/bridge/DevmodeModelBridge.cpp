@@ -123,6 +123,7 @@ bool DevmodeModelBridge::Load(DEVMODEW* devmode, _TPrivateDm* block, DWORD mode)
   if (m_devmodeObject == nullptr) return false;
   m_devmodeObject->SetSettingsManager(m_settings);
   if (!m_devmodeObject->SetCurrentDevmode(devmode, block, m_controller, mode)) return false;
+  if (mode == 0) KeepStoredSelections();
   // The block's keys are read one after another, and a later one may select what an earlier one's
   // constraint took away: a model with constraints holds the block to them.
   if (m_controller != nullptr) m_controller->HoldSelectionsToConstraints({});
@@ -134,6 +135,24 @@ bool DevmodeModelBridge::Load(DEVMODEW* devmode, _TPrivateDm* block, DWORD mode)
     if (owner != nullptr) static_cast<void>(owner->OnSnapshotUpdateFromDevmode(&featureId));
   }
   return true;
+}
+
+void DevmodeModelBridge::KeepStoredSelections() {
+  CZoruConstraintManager* constraints = m_controller != nullptr ? m_controller->ConstraintManager() : nullptr;
+  IZoruSnapShot* snapshot = Snapshot();
+  if (constraints == nullptr || snapshot == nullptr || m_settings == nullptr) return;
+  for (DWORD featureId : constraints->FeaturesSelectedOnChange()) {
+    DWORD stored = 0;
+    DWORD state = OptionState::Enabled;
+    if (!m_settings->StoredOption(snapshot, featureId, &stored) || stored == Current(featureId) ||
+        snapshot->GetOptionStateFromOptionID(featureId, stored, &state) != ZORU_SUCCESS ||
+        OptionState::IsUnavailable(state)) {
+      continue;
+    }
+    // The stored option was the settings' own; one the snapshot refuses leaves the loaded one.
+    static_cast<void>(
+        snapshot->SetCurrentSelectedOptionWithoutConstraints(&featureId, &stored, OptionState::Enabled, 0, 0, 1, 1));
+  }
 }
 
 bool DevmodeModelBridge::StoreBlock(_TPrivateDm* block) {

@@ -94,7 +94,8 @@ class DevmodeModelBridge {
   [[nodiscard]] bool Build(HANDLE printer, DWORD mode, bool interactiveConstraints = false);
   // The block's settings into the model (mode non-zero: as the user's selections); the features
   // that derive values from the settings (the size texts, a custom target's size) then derive them
-  // from the settings loaded.
+  // from the settings loaded. Read as they stand (mode 0), the settings keep an option a constraint
+  // selects only as another setting changes and a later choice replaced (KeepStoredSelections).
   [[nodiscard]] bool Load(DEVMODEW* devmode, _TPrivateDm* block, DWORD mode);
 
   // The current option of a feature; 0 when the model has none.
@@ -127,6 +128,11 @@ class DevmodeModelBridge {
 
  private:
   void WritePaper(DEVMODEW* devmode, DWORD optionId, LONG paperId, Road road, int productType);
+  // The settings loaded are read as they were stored: a constraint that selects an option when a
+  // setting it reads changes (collated copies print front to back) ran when that setting was chosen,
+  // and a choice made after it stands. Reading the keys one after another changes nothing, so the
+  // stored option of each feature such a constraint selects comes back while it is available.
+  void KeepStoredSelections();
 
   std::unique_ptr<CZoruConfigController> m_ownController;
   std::unique_ptr<CZoruSettingsManager> m_ownSettings;

@@ -87,15 +87,35 @@ DWORD CZoruConstraintManager::ExecuteConstraintsForFeature(const DWORD* featureI
       });
 }
 
-std::vector<CZoruConstraintManager::TakenAway> CZoruConstraintManager::OptionsTakenAway() {
+std::vector<DWORD> CZoruConstraintManager::ConstraintIds() const {
   std::vector<DWORD> constraintIds;
   for (const auto& [featureId, constraints] : m_FeatureConstraints) {
     constraintIds.insert(constraintIds.end(), constraints.begin(), constraints.end());
   }
   std::sort(constraintIds.begin(), constraintIds.end());
   constraintIds.erase(std::unique(constraintIds.begin(), constraintIds.end()), constraintIds.end());
+  return constraintIds;
+}
+
+std::vector<DWORD> CZoruConstraintManager::FeaturesSelectedOnChange() {
+  std::vector<DWORD> features;
+  for (const DWORD constraintId : ConstraintIds()) {
+    CZoruConstraint* constraint = LoadConstraint(constraintId);
+    if (constraint == nullptr) continue;
+    for (auto* node = constraint->Actions().Head(); node != nullptr; node = node->next) {
+      const _ACTION_INFO& action = *node->element;
+      if ((action.dwActionType == eActionSelectOrKeepCurrent || action.dwActionType == eActionResetUserSelection) &&
+          std::find(features.begin(), features.end(), action.dwFeatureID) == features.end()) {
+        features.push_back(action.dwFeatureID);
+      }
+    }
+  }
+  return features;
+}
+
+std::vector<CZoruConstraintManager::TakenAway> CZoruConstraintManager::OptionsTakenAway() {
   std::vector<TakenAway> takenAway;
-  for (const DWORD constraintId : constraintIds) {
+  for (const DWORD constraintId : ConstraintIds()) {
     CZoruConstraint* constraint = LoadConstraint(constraintId);
     if (constraint == nullptr || constraint->ValidateConstraint(CZoruConstraint::CheckOnly) != 1) continue;
     for (auto* node = constraint->Actions().Head(); node != nullptr; node = node->next) {

@@ -45,6 +45,9 @@ class CZoruConstraintManager {
   };
   // The options the constraints that hold now hide or disable, in the order of the constraints' ids.
   std::vector<TakenAway> OptionsTakenAway();
+  // The features whose option a constraint selects (or resets to the person's) when a setting it
+  // reads changes: a selection made then, not a prohibition, which a later choice overrides.
+  std::vector<DWORD> FeaturesSelectedOnChange();
   // Moves the precondition features of the source's constraints that mark (5) or unmark (18) the
   // option into or out of the snapshot's conflict list.
   [[nodiscard]] DWORD InvalidCombinationDetails(DWORD featureId, DWORD optionId, DWORD sourceFeatureId);
@@ -67,6 +70,8 @@ class CZoruConstraintManager {
 
  private:
   CZoruConstraint& FindOrCreate(DWORD constraintId);
+  // The ids of the constraints listed for any feature, in order, each once.
+  std::vector<DWORD> ConstraintIds() const;
 
   std::unique_ptr<CDBZoruConstraintTicketManager> m_pTicketManager;
   CZoruConfigWorker* m_pConfigWorker = nullptr;

@@ -122,6 +122,19 @@ TEST_F(ConstraintManagerTest, ActionsOnTheChangedFeatureEndTheConstraintUnlessTh
   EXPECT_EQ(Run(4119), ZORU_FAILURE);  // 4119 names no constraint
 }
 
+// A constraint that selects an option (or the person's back) as a setting it reads changes makes a
+// choice then, which a later choice replaces; one that hides, disables or marks forbids.
+TEST_F(ConstraintManagerTest, TheFeaturesSelectedOnAChangeAreThoseOfTheSelectingActions) {
+  Load(R"(INSERT INTO CONSTRAINT_PRECONDITION VALUES (1, 4116, 1, 1), (2, 4314, 2, 1), (3, 4116, 6, 1);
+          INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES (1, 1), (2, 2), (3, 3);
+          INSERT INTO CONSTRAINT_ACTION VALUES (11, 4119, 19, 2, NULL, NULL, NULL), (12, 4114, 2, 7, NULL, NULL, NULL),
+                                               (21, 4114, 20, 6, NULL, NULL, NULL), (22, 4119, 19, 1, NULL, NULL, NULL),
+                                               (31, 4116, 9, 8, NULL, NULL, NULL), (32, 4314, 1, 8, NULL, NULL, NULL);
+          INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES (1, 11, 1), (1, 12, 2), (2, 21, 1), (2, 22, 2),
+                                                            (3, 31, 1), (3, 32, 2);)");
+  EXPECT_EQ(manager->FeaturesSelectedOnChange(), (std::vector<DWORD>{4119, 4114}));
+}
+
 TEST_F(ConstraintManagerTest, PreconditionsOnAbsentFeaturesHoldAndTheGateEndsMarkedActions) {
   Load(R"(INSERT INTO CONSTRAINT_PRECONDITION VALUES (1, 4999, 5, 1), (2, 4114, 1, 1);
           INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES (1, 1), (1, 2);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <list>
+#include <vector>
 
 #include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
 #include "common/diagnostics/QXStr.h"
@@ -446,14 +447,36 @@ DWORD CZoruConfigController::ConvertPrintTicketToDevMode(IXMLDOMDocument2* print
   CreateConstraints(1);
   const CZoruConstraintHold::Selections before = CurrentSelections();
   DWORD result = ZORU_SUCCESS;
-  m_FeatureClasses.ForEach([&](IZoruFeature* feature) {
+  // A constraint that selects an option as a setting it reads changes (the collation's page order)
+  // selects it before the ticket's own option of that feature is converted, which then stands: the
+  // objects of such features convert last.
+  std::vector<IZoruFeature*> selectedOnChange;
+  if (m_pConstraintManager != nullptr) {
+    for (const DWORD featureId : m_pConstraintManager->FeaturesSelectedOnChange()) {
+      IZoruFeature* owner = FeatureObject(featureId);
+      if (owner != nullptr &&
+          std::find(selectedOnChange.begin(), selectedOnChange.end(), owner) == selectedOnChange.end()) {
+        selectedOnChange.push_back(owner);
+      }
+    }
+  }
+  const auto convert = [&](IZoruFeature* feature) {
     KeepFirstFailure(&result, m_CheckPoint.setCheckPoint(m_pSnapShot.get()));
     m_dwConstraintCounter = 0;
     KeepFirstFailure(&result, feature->OnPrintTicketToDevmodeConversion(printTicket));
     // Conflicts the ticket's settings raise are resolved without a dialog.
     DWORD refresh = 0;
     KeepFirstFailure(&result, OnNotifyPost(TARNU_FEATURE_FIRST_DOCUMENT, &refresh, 1, 1));
+  };
+  std::vector<IZoruFeature*> deferred;
+  m_FeatureClasses.ForEach([&](IZoruFeature* feature) {
+    if (std::find(selectedOnChange.begin(), selectedOnChange.end(), feature) == selectedOnChange.end()) {
+      convert(feature);
+    } else {
+      deferred.push_back(feature);
+    }
   });
+  for (IZoruFeature* feature : deferred) convert(feature);
   // A later feature of the ticket may select what an earlier one's constraint took away.
   HoldSelectionsToConstraints(before);
   return result;

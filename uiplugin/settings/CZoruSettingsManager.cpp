@@ -215,6 +215,19 @@ bool CZoruSettingsManager::ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, boo
   return true;
 }
 
+bool CZoruSettingsManager::StoredOption(IZoruSnapShot* pSnapshot, DWORD featureId, DWORD* option) {
+  DWORD first = 0;
+  DWORD last = 0;
+  FeatureRange(pSnapshot, &first, &last);
+  if (featureId < first || featureId > last ||
+      featureId - first > EKeyDword_LastFeatureOption - EKeyDword_FirstFeatureOption ||
+      !GetDword(EKeyDword_FirstFeatureOption + (featureId - first), option)) {
+    return false;
+  }
+  *option = ClampUserInput(pSnapshot, featureId, *option);
+  return true;
+}
+
 bool CZoruSettingsManager::ExportToSnapshot(IZoruSnapShot* pSnapshot, bool asUser) {
   constexpr WCHAR kMethod[] = u"CZoruSettingsManager::ExportToSnapshot";
   if (pSnapshot == nullptr) {

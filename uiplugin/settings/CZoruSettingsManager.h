@@ -38,6 +38,9 @@ class CZoruSettingsManager : public CTarnuSettingsManager {
   [[nodiscard]] virtual bool ImportFromSnapshot(IZoruSnapShot* pSnapshot, bool useDefaults);
   // Snapshot <- store: as user selections, or as current selections with constraints.
   [[nodiscard]] virtual bool ExportToSnapshot(IZoruSnapShot* pSnapshot, bool asUser);
+  // The option the store holds for a feature, as an export would select it; false when it holds
+  // none.
+  [[nodiscard]] bool StoredOption(IZoruSnapShot* pSnapshot, DWORD featureId, DWORD* option);
   // Store <- block: mode 1 the public mirrors, 2 the custom paper list, 3 the paper geometry,
   // anything else every key.
   [[nodiscard]] virtual bool ImportFromDevmode(const _TPrivateDm* ptPrivateDm, DWORD mode);
