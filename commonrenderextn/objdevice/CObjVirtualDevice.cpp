@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/fontcache/CFontCache.h"
@@ -18,6 +19,9 @@ constexpr LONG kLargestCopies = 32767;
 constexpr LONG kDefaultMiterLimit = 5000;
 constexpr LONG kDefaultLineAttribute = 1;
 constexpr ULONG kBezierPointsPerCommand = 60;
+// Device coordinates come in 28.4 fixed point.
+constexpr LONG kFixFractionBits = 4;
+constexpr LONG kHalfPixelFix = 8;
 
 // A ROP3 that, for some pattern and source, gives the inverse of the destination: one of its
 // four 2-bit groups is 01.
@@ -73,8 +77,14 @@ POINTL CObjVirtualDevice::Converted(const POINTL& point) const {
   // it), and a page is the same page in both modes. A path stroked and filled is filled alike: its
   // outline is drawn along the filled polygon's edge.
   if (m_pCurrentFill && (!m_pCurrentStroke || m_bPolygon)) {
-    const auto up = [](LONG fix) { return static_cast<LONG>((int64_t{fix} + 15) >> 4); };
-    return POINTL{up(point.x), up(point.y)};
+    // The bands fill the pixels whose centres (whole coordinates) lie inside the outline; the
+    // printer, under pixel placement 1, those whose centres (half coordinates) do. The outline goes
+    // out to the sixteenth of a pixel, moved by half a pixel, so that slanted edges too cover the
+    // same pixels in both modes.
+    const auto shifted = [](LONG fix) {
+      return static_cast<LONG>(std::clamp<int64_t>(int64_t{fix} + kHalfPixelFix, INT32_MIN, INT32_MAX));
+    };
+    return POINTL{shifted(point.x), shifted(point.y)};
   }
   POINTL converted{point.x >> 4, point.y >> 4};
   if (m_dwPageRotation == 3 && m_pCurrentStroke && (m_pCurrentStroke->lWidth & 1) != 0) ++converted.x;
@@ -256,7 +266,20 @@ void CObjVirtualDevice::PolyBezierTo(ULONG count, const POINTL* points) {
         const POINTL plotter = m_language.ToPlotterUnits(point, TRUE);
         const bool first = i % kBezierPointsPerCommand == 0;
         if (first) m_language.Vector(m_language.CQXGL2Context::IsRelative() ? "BR" : "BZ");
-        m_language.Vector(first ? "%ld,%ld" : ",%ld,%ld", static_cast<long>(plotter.x), static_cast<long>(plotter.y));
+        if (m_language.FractionBits() == kFixFractionBits) {
+          // Sixteenths of a unit, written exactly as decimals.
+          const auto text = [](LONG sixteenths, char* out, size_t size) {
+            const int64_t magnitude = sixteenths < 0 ? -int64_t{sixteenths} : int64_t{sixteenths};
+            std::snprintf(out, size, "%s%lld.%04lld", sixteenths < 0 ? "-" : "", static_cast<long long>(magnitude >> 4),
+                          static_cast<long long>((magnitude & 15) * 625));
+          };
+          char x[32], y[32];
+          text(plotter.x, x, sizeof(x));
+          text(plotter.y, y, sizeof(y));
+          m_language.Vector(first ? "%s,%s" : ",%s,%s", x, y);
+        } else {
+          m_language.Vector(first ? "%ld,%ld" : ",%ld,%ld", static_cast<long>(plotter.x), static_cast<long>(plotter.y));
+        }
         if (i % 3 == 2) m_language.SetCurrentPosition(point);
       }
     }
@@ -289,12 +312,14 @@ LONG CObjVirtualDevice::StartPolygon(_TFillDescription* fill, _TStrokeDescriptio
   m_language.SetInputWindow(clipBounds ? *clipBounds : WholeBand());
   m_language.SetTransparencyMode(0);
   SetLineAttributes(stroke);
+  m_language.SetFractionBits(kFixFractionBits);
   OpenPath(count, points, true);
   return VD_TAKEN;
 }
 
 LONG CObjVirtualDevice::EndFillPath() {
   m_language.SetPolygonMode(2);
+  m_language.SetFractionBits(0);
   if (m_pCurrentFill) FillPolygon(*m_pCurrentFill);
   m_bPolygon = FALSE;
   const LONG answer = NeedsSecondPass();
@@ -310,6 +335,7 @@ LONG CObjVirtualDevice::StartStrokeAndFillPath(_TStrokeDescription* stroke, _TFi
 
 LONG CObjVirtualDevice::EndStrokeAndFillPath() {
   m_language.SetPolygonMode(2);
+  m_language.SetFractionBits(0);
   if (m_pCurrentFill) FillPolygon(*m_pCurrentFill);
   if (m_pCurrentStroke) {
     SelectStrokePen(*m_pCurrentStroke);

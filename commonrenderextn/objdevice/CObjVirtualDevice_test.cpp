@@ -373,8 +373,14 @@ TEST_F(ObjVirtualDeviceTest, FilledPathWithBeziersIsAPolygonFilledByItsPen) {
   device->PolyBezierTo(3, curve);
   device->CloseFigure();
   EXPECT_EQ(device->EndFillPath(), 0);
-  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PP1IW0,0,100,100TR0LA2,1LA1,1PE<=" + Bytes({0xD3, 0xD3}) +
-                                     ";PM0PDBR10,0,20,10,20,20PM1PM2PC2,255,0,0PW0.13,2PE:" + Bytes({0xC3}) + ";FP1"));
+  // The outline in sixteenths of a pixel (">" 4 fraction bits, 4 doubled is 0xC7), half a pixel on:
+  // the pen-up move to (10.5, 10.5), 168 doubled is 'O' 0xC4; the curve's relative points as
+  // decimals.
+  EXPECT_EQ(Visible(Take()),
+            Visible(Esc("%1B") + "MC1,240PP1IW0,0,100,100TR0LA2,1LA1,1PE>" + Bytes({0xC7}) +
+                    "<=" + Bytes({'O', 0xC4, 'O', 0xC4}) +
+                    ";PM0PDBR10.0000,0.0000,20.0000,10.0000,20.0000,20.0000PM1PM2PC2,255,0,0PW0.13,2PE:" +
+                    Bytes({0xC3}) + ";FP1"));
 }
 
 // A polygon's vertices are its outline: whatever was drawn before it (nothing yet on the page, a
@@ -415,11 +421,12 @@ TEST_F(ObjVirtualDeviceTest, APolygonIsSentUnderTheFillsPlacementWithItsVertices
     ASSERT_NE(polygon, std::string::npos) << Visible(out);
     EXPECT_LT(placed, polygon);
     EXPECT_EQ(out.find("PP0"), std::string::npos) << Visible(out);
-    // The pen-up move to (10, 10), then in polygon mode the relative points (1, 0), (0, 60) and
-    // (-1, 0): each number doubled with its sign in the lowest bit, in base-64 digits, the lowest
-    // first, the last one ended (2 is 0xC1; 120 is 'w' 0xC0; 3 is 0xC2; 0 is 0xBF).
+    // The pen-up move to (10.5, 10.5), then in polygon mode, in sixteenths of a pixel (">" 4
+    // fraction bits), the relative points (1, 0), (0, 60) and (-1, 0): each number doubled with its
+    // sign in the lowest bit, in base-64 digits, the lowest first, the last one ended (8 is 0xC7;
+    // 32 is 0xDF; 1920 is '?' 0xDD; 33 is 0xE0; 0 is 0xBF).
     EXPECT_EQ(Visible(out.substr(polygon, out.find("PM1", polygon) - polygon)),
-              Visible("PM0PE" + Bytes({0xC1, 0xBF, 0xBF, 'w', 0xC0, 0xC2, 0xBF}) + ";"));
+              Visible("PM0PE>" + Bytes({0xC7, 0xDF, 0xBF, 0xBF, '?', 0xDD, 0xE0, 0xBF}) + ";"));
     EXPECT_EQ(Visible(out.substr(out.size() - 3)), "FP1");
   }
 }
@@ -530,8 +537,8 @@ TEST_F(ObjVirtualDeviceTest, StrokeAndFillFillsThePolygonThenOutlinesIt) {
   EXPECT_EQ(out.substr(out.size() - 2), "EP");
 }
 
-// A filled outline goes out rounded up to whole pixels, whether or not it is also stroked: the same
-// outline fills the same pixels.
+// A filled outline goes out in sixteenths of a pixel, half a pixel on, whether or not it is also
+// stroked: the same outline fills the same pixels.
 TEST_F(ObjVirtualDeviceTest, AFilledOutlineIsRoundedUpStrokedOrNot) {
   for (const bool stroked : {false, true}) {
     StartPage();
@@ -541,8 +548,8 @@ TEST_F(ObjVirtualDeviceTest, AFilledOutlineIsRoundedUpStrokedOrNot) {
     ASSERT_EQ(stroked ? device->StartStrokeAndFillPath(&stroke, &fill, nullptr, 3, points)
                       : device->StartFillPath(&fill, nullptr, 3, points),
               VD_TAKEN);
-    EXPECT_EQ(device->Language().GetCurrentPosition()->x, 31) << stroked;
-    EXPECT_EQ(device->Language().GetCurrentPosition()->y, 40) << stroked;
+    EXPECT_EQ(device->Language().GetCurrentPosition()->x, 30 * 16 + 15 + 8) << stroked;
+    EXPECT_EQ(device->Language().GetCurrentPosition()->y, 40 * 16 + 8) << stroked;
     stroked ? device->EndStrokeAndFillPath() : device->EndFillPath();
   }
 }
@@ -883,8 +890,10 @@ TEST_F(ObjVirtualDeviceTest, EveryVectorDrawingSendsItsMergeControlBeforeItsFirs
   ASSERT_EQ(device->StartFillPath(&band, &clip, 4, corners), VD_TAKEN);
   device->CloseFigure();
   device->EndFillPath();
-  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PP1IW0,0,100,100TR0LA2,1LA1,1PM0PE" +
-                                     Bytes({0x63, 0xC0, 0xBF, 0xBF, 0xD3, 0x64, 0xC0, 0xBF}) +
+  // The move to (0.5, 0.5) and the band's sides, in sixteenths of a pixel.
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PP1IW0,0,100,100TR0LA2,1LA1,1PE>" + Bytes({0xC7}) +
+                                     "<=" + Bytes({0xCF, 0xCF}) + ";PM0PE>" +
+                                     Bytes({0xC7, '?', 0xD8, 0xBF, 0xBF, '?', 0xC4, '@', 0xD8, 0xBF}) +
                                      ";PM1PM2PC2,31,78,121PW0.13,2PE:" + Bytes({0xC3}) + ";FP1"));
 
   DrawRaster(_TDriverRasterFormat::k1Bpp, {0xF0}, 1, SIZEL{8, 1}, RECTL{10, 2, 18, 3}, {0x000000, 0xFFFFFF}, 0xE2E2);

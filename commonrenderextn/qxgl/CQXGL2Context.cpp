@@ -139,7 +139,13 @@ void CQXGL2Context::ClosePolyline() {
 }
 
 void CQXGL2Context::OpenPolyline() {
-  if (!m_bPolylineOpen) WriteCommand("PE", 2, command_language::kVector);
+  if (!m_bPolylineOpen) {
+    WriteCommand("PE", 2, command_language::kVector);
+    if (m_lFractionBits != 0) {
+      BYTE bytes[1 + qxgl2::kMaxEncodedNumber] = {'>'};
+      WriteCommand(bytes, 1 + qxgl2::EncodePENumber(m_lFractionBits, bytes + 1), command_language::kVector);
+    }
+  }
   m_bPolylineOpen = TRUE;
 }
 
@@ -393,8 +399,23 @@ void CQXGL2Context::DefineRasterFill(LONG id, LONG width, LONG height) {
   m_lRasterFillWidth = width;
 }
 
+void CQXGL2Context::SetFractionBits(LONG bits) {
+  if (bits == m_lFractionBits || bits < 0 || bits > 8) return;
+  ClosePolyline();
+  const POINTL current = *GetCurrentPosition();
+  const auto rescaled = [&](LONG v) {
+    const int64_t whole = int64_t{v} >> m_lFractionBits;
+    return Clamped(whole * (int64_t{1} << bits));
+  };
+  SetCurrentPosition(POINTL{rescaled(current.x), rescaled(current.y)});
+  m_ptPolygon = POINTL{rescaled(m_ptPolygon.x), rescaled(m_ptPolygon.y)};
+  m_lFractionBits = bits;
+}
+
 POINTL CQXGL2Context::ToPlotterUnits(const POINTL& point, BOOL relative) {
-  const _TPageFrame frame{Rotated(), m_ptOrigin, m_bFrameSizeSet, m_szFrame.cx, m_lPrintableWidth};
+  const auto fine = [this](LONG v) { return Clamped(int64_t{v} * (int64_t{1} << m_lFractionBits)); };
+  const _TPageFrame frame{Rotated(), POINTL{fine(m_ptOrigin.x), fine(m_ptOrigin.y)}, m_bFrameSizeSet,
+                          fine(m_szFrame.cx), fine(m_lPrintableWidth)};
   return ToPageCoordinates(point, relative, *GetCurrentPosition(), frame);
 }
 

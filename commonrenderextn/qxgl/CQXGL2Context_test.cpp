@@ -122,6 +122,34 @@ TEST_F(QXGL2ContextTest, ATurnedPageMeasuresAcrossFromTheRightEdge) {
   EXPECT_EQ(10, relative.y);
 }
 
+// With fraction bits, coordinates are sixteenths of a pixel: the page frame is measured in them too,
+// every encoded polyline announces them, and the position comes back to whole pixels after.
+TEST_F(QXGL2ContextTest, FractionBitsMeasureInSixteenthsAndAreAnnouncedInEachEncodedPolyline) {
+  job.rotation = 3;
+  job.printableWidth = 1000;
+  EXPECT_TRUE(writer.Init(&job));
+  writer.SetOrigin(POINTL{10, 20});
+  writer.position = {4, 5};
+  writer.SetFractionBits(4);
+  EXPECT_EQ(64, writer.position.x);
+  EXPECT_EQ(80, writer.position.y);
+  const POINTL absolute = writer.ToPlotterUnits(POINTL{100 * 16 + 8, 50 * 16 + 8}, FALSE);
+  EXPECT_EQ(20 * 16 + 50 * 16 + 8, absolute.x);
+  EXPECT_EQ((1000 - 10) * 16 - (100 * 16 + 8), absolute.y);
+  writer.MoveTo(POINTL{16, 16});
+  writer.SetLineCap(1);
+  writer.MoveTo(POINTL{16, 32});
+  // Each polyline begins with ">" and 4 (doubled, 0xC7).
+  const std::string out = writer.Take();
+  EXPECT_EQ(0u, out.find("PE>\xC7<="));
+  EXPECT_NE(std::string::npos, out.find("LA1,1PE>\xC7<=")) << Visible(out);
+  writer.SetFractionBits(0);
+  EXPECT_EQ(1, writer.position.x);
+  EXPECT_EQ(2, writer.position.y);
+  writer.MoveTo(POINTL{3, 3});
+  EXPECT_EQ(Visible(";PE<="), Visible(writer.Take().substr(0, 5)));
+}
+
 TEST_F(QXGL2ContextTest, MovesAndPointsGoIntoOneEncodedPolyline) {
   writer.MoveTo(POINTL{0, 0});
   // 20 pixels across: the end point is pulled one pixel back along the dominant axis.

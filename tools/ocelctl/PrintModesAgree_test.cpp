@@ -321,15 +321,15 @@ std::string WholePage(int width, int height) {
 }
 
 // Colours of the page as the rasters keep them.
-constexpr DWORD kCyan = 0x00FFFF & kColourBits, kRed = 0xFF0000 & kColourBits, kWhite = 0xFFFFFF & kColourBits;
+constexpr DWORD kRed = 0xFF0000 & kColourBits, kWhite = 0xFFFFFF & kColourBits;
 
 struct PageRow {
   Row row;
   int dpi = 300;
   int pageWidth = 612;  // the job's page, points
   int pageHeight = 792;
-  // The colours whose pixels the modes are known to lay apart still: the slanted triangle's edges
-  // (cyan) and a cosmetic line a pixel aside on a scaled page (red). A colour listed that no longer
+  // The colours whose pixels the modes are known to lay apart still: a cosmetic line a pixel aside on
+  // a scaled page (red). A colour listed that no longer
   // differs fails the row, so the list only shrinks.
   std::vector<DWORD> knownToDiffer;
 };
@@ -345,19 +345,19 @@ std::vector<PageRow> PageRows() {
                            int height, std::vector<DWORD> known) {
     rows.push_back(PageRow{Row{paper, landscape, rotate, "", fitTo, false}, dpi, width, height, std::move(known)});
   };
-  add("Letter", false, "", "", 300, 612, 792, {kCyan});
-  add("A3", false, "", "", 300, 842, 1191, {kCyan});
-  add("Letter", true, "", "", 300, 792, 612, {kCyan});
-  for (const char* rotation : {"90", "auto"}) add("Letter", false, rotation, "", 300, 612, 792, {kCyan});
-  add("Letter", false, "180", "", 300, 612, 792, {kCyan});
-  add("Letter", false, "270", "", 300, 612, 792, {kCyan});
-  add("Letter", false, "", "A3", 300, 612, 792, {kCyan, kRed});
-  add("Letter", false, "90", "A4", 300, 612, 792, {kCyan, kRed});
+  add("Letter", false, "", "", 300, 612, 792, {});
+  add("A3", false, "", "", 300, 842, 1191, {});
+  add("Letter", true, "", "", 300, 792, 612, {});
+  for (const char* rotation : {"90", "auto"}) add("Letter", false, rotation, "", 300, 612, 792, {});
+  add("Letter", false, "180", "", 300, 612, 792, {});
+  add("Letter", false, "270", "", 300, 612, 792, {});
+  add("Letter", false, "", "A3", 300, 612, 792, {kRed});
+  add("Letter", false, "90", "A4", 300, 612, 792, {kRed});
   // Finer resolutions on smaller papers, to keep the pages small.
-  add("Card", false, "", "", 600, 288, 216, {kCyan});
-  add("Card", false, "90", "", 600, 288, 216, {kCyan});
-  add("Card", false, "", "", 1200, 288, 216, {kCyan});
-  add("Card", false, "270", "", 1200, 288, 216, {kCyan});
+  add("Card", false, "", "", 600, 288, 216, {});
+  add("Card", false, "90", "", 600, 288, 216, {});
+  add("Card", false, "", "", 1200, 288, 216, {});
+  add("Card", false, "270", "", 1200, 288, 216, {});
   return rows;
 }
 

@@ -101,12 +101,14 @@ class DrawingLayer {
     size_t next = 0;
     for (LONG row = scanned.first; row <= scanned.last; ++row) {
       const double y = row + 0.5;
-      while (next < edges.size() && edges[next].top <= y) active.push_back(&edges[next++]);
-      active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->bottom <= y; }),
+      // A centre on an edge's top end is on the edge, one on its bottom end is past it.
+      const double reach = y + kRoundingSlack;
+      while (next < edges.size() && edges[next].top <= reach) active.push_back(&edges[next++]);
+      active.erase(std::remove_if(active.begin(), active.end(), [reach](const Edge* e) { return e->bottom <= reach; }),
                    active.end());
       crossings.clear();
       for (const Edge* edge : active) {
-        if (edge->top <= y) crossings.emplace_back(edge->xAtTop + (y - edge->top) * edge->slope, edge->direction);
+        if (edge->top <= reach) crossings.emplace_back(edge->xAtTop + (y - edge->top) * edge->slope, edge->direction);
       }
       std::sort(crossings.begin(), crossings.end());
       int winding = 0;
