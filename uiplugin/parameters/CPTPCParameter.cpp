@@ -23,6 +23,17 @@
 #include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
+namespace {
+
+// The units of the character at `at`: two for a surrogate pair, else one.
+size_t CharacterUnits(const std::u16string& text, size_t at) {
+  const bool pair = text[at] >= 0xD800 && text[at] <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+                    text[at + 1] <= 0xDFFF;
+  return pair ? 2 : 1;
+}
+
+}  // namespace
+
 _FEATURE_INFO* CPTPCParameter::ActiveFeature(DWORD featureId, DWORD* status) {
   _FEATURE_INFO* info = nullptr;
   *status =
@@ -62,10 +73,8 @@ DWORD CPTPCParameter::ModelTextEncoding() {
 std::u16string CPTPCParameter::CharacterNotCarried(const std::u16string& text, DWORD encoding) {
   const LPCWSTR table = TextEncodingName(encoding);
   for (size_t at = 0; at < text.size(); ++at) {
+    if (CharacterUnits(text, at) == 2) return text.substr(at, 2);
     const char16_t unit = text[at];
-    if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
-      return text.substr(at, 2);
-    }
     if (unit < u' ' || unit == 0x7F || unit == u'"' || (unit >= 0xD800 && unit <= 0xDFFF) ||
         !IsAllowedInEncoding(unit, table)) {
       return text.substr(at, 1);
@@ -92,9 +101,7 @@ std::u16string CPTPCParameter::ShownCharacter(const std::u16string& character) {
 std::u16string CPTPCParameter::CarriedPart(const std::u16string& text, DWORD encoding) {
   std::u16string kept;
   for (size_t at = 0; at < text.size();) {
-    const bool pair = text[at] >= 0xD800 && text[at] <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
-                      text[at + 1] <= 0xDFFF;
-    const std::u16string character = text.substr(at, pair ? 2 : 1);
+    const std::u16string character = text.substr(at, CharacterUnits(text, at));
     if (CharacterNotCarried(character, encoding).empty()) kept += character;
     at += character.size();
   }
