@@ -1200,6 +1200,15 @@ std::vector<DrawingSetRow> DrawingSetRows() {
                   "",
                   "",
                   {p2Said, p3Said}});
+  // The count the preferences hold already is no change: their page order stands.
+  rows.push_back({"two uncollated copies as stored, first page first as stored",
+                  {"--paper", "A4", "--copies", "2"},
+                  {"Copies=2", "Collate=Uncollated", "Page order=First page on top"},
+                  "",
+                  {p1, p1, p2, p2, p3, p3},
+                  "",
+                  "",
+                  {p2Said, p3Said}});
   rows.push_back({"collated, last page first",
                   {"--paper", "A4", "--page-order", "last"},
                   {"Collate=Collated"},
