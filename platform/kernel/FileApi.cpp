@@ -9,11 +9,13 @@
 
 #include "CodePage.h"
 #include "FileObject.h"
+#include "LastErrorFailure.h"
 #include "PathMapper.h"
 #include "SystemClock.h"
 #include "standin/Faults.h"
 #include "winbase.h"
 
+using standin::kernel::FailWith;
 using standin::kernel::FileObject;
 using standin::kernel::HandleTable;
 using standin::kernel::PathMapper;
@@ -44,11 +46,6 @@ bool IsDirectory(const std::string& host) {
   return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Fail(DWORD error) {
-  SetLastError(error);
-  return false;
-}
-
 // Reads (into BYTE*) or writes (from const BYTE*) the whole count unless the file ends; with an
 // OVERLAPPED record at its offset, else at the file pointer. A read at the end succeeds with 0.
 template <typename Bytes>
@@ -57,7 +54,7 @@ BOOL Transfer(HANDLE handle, Bytes* buffer, DWORD count, LPDWORD done, LPOVERLAP
   if (done) *done = 0;
   auto file = FileOf(handle);
   if (!file) return FALSE;
-  if (!(kWriting ? file->CanWrite() : file->CanRead())) return Fail(ERROR_ACCESS_DENIED);
+  if (!(kWriting ? file->CanWrite() : file->CanRead())) return FailWith(ERROR_ACCESS_DENIED);
   off_t offset =
       overlapped
           ? static_cast<off_t>((static_cast<uint64_t>(overlapped->u.s.OffsetHigh) << 32) | overlapped->u.s.Offset)
@@ -73,7 +70,7 @@ BOOL Transfer(HANDLE handle, Bytes* buffer, DWORD count, LPDWORD done, LPOVERLAP
                      : read(file->Descriptor(), buffer + total, count - total);
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail(PathMapper::ErrorFromErrno(errno, std::string()));
+    if (n < 0) return FailWith(PathMapper::ErrorFromErrno(errno, std::string()));
     if (n == 0) break;
     total += static_cast<DWORD>(n);
   }
@@ -190,12 +187,12 @@ BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD byte
 BOOL WINAPI SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER newPointer, DWORD method) {
   auto file = FileOf(handle);
   if (!file) return FALSE;
-  if (method > FILE_END) return Fail(ERROR_INVALID_PARAMETER);
+  if (method > FILE_END) return FailWith(ERROR_INVALID_PARAMETER);
   int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : SEEK_END;
   off_t current = lseek(file->Descriptor(), 0, whence);
-  if (current < 0) return Fail(ERROR_INVALID_HANDLE);
+  if (current < 0) return FailWith(ERROR_INVALID_HANDLE);
   int64_t target = static_cast<int64_t>(current) + distance.QuadPart;
-  if (target < 0) return Fail(ERROR_NEGATIVE_SEEK);
+  if (target < 0) return FailWith(ERROR_NEGATIVE_SEEK);
   lseek(file->Descriptor(), static_cast<off_t>(target), SEEK_SET);
   if (newPointer) newPointer->QuadPart = target;
   return TRUE;
@@ -218,10 +215,10 @@ DWORD WINAPI SetFilePointer(HANDLE handle, LONG distanceLow, PLONG distanceHigh,
 BOOL WINAPI SetEndOfFile(HANDLE handle) {
   auto file = FileOf(handle);
   if (!file) return FALSE;
-  if (!file->CanWrite()) return Fail(ERROR_ACCESS_DENIED);
+  if (!file->CanWrite()) return FailWith(ERROR_ACCESS_DENIED);
   off_t position = lseek(file->Descriptor(), 0, SEEK_CUR);
   if (position < 0 || ftruncate(file->Descriptor(), position) != 0)
-    return Fail(PathMapper::ErrorFromErrno(errno, std::string()));
+    return FailWith(PathMapper::ErrorFromErrno(errno, std::string()));
   return TRUE;
 }
 
@@ -229,7 +226,7 @@ BOOL WINAPI GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size) {
   auto file = FileOf(handle);
   if (!file) return FALSE;
   struct stat st;
-  if (fstat(file->Descriptor(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
+  if (fstat(file->Descriptor(), &st) != 0) return FailWith(ERROR_INVALID_HANDLE);
   size->QuadPart = st.st_size;
   return TRUE;
 }
@@ -246,7 +243,7 @@ BOOL WINAPI GetFileTime(HANDLE handle, LPFILETIME creation, LPFILETIME lastAcces
   auto file = FileOf(handle);
   if (!file) return FALSE;
   struct stat st;
-  if (fstat(file->Descriptor(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
+  if (fstat(file->Descriptor(), &st) != 0) return FailWith(ERROR_INVALID_HANDLE);
   if (creation)
     *creation = SystemClock::ToFileTime(SystemClock::FileTimeFromUnix(st.st_ctim.tv_sec, st.st_ctim.tv_nsec));
   if (lastAccess)
@@ -259,7 +256,7 @@ BOOL WINAPI GetFileTime(HANDLE handle, LPFILETIME creation, LPFILETIME lastAcces
 BOOL WINAPI FlushFileBuffers(HANDLE handle) {
   auto file = FileOf(handle);
   if (!file) return FALSE;
-  if (!file->CanWrite()) return Fail(ERROR_ACCESS_DENIED);
+  if (!file->CanWrite()) return FailWith(ERROR_ACCESS_DENIED);
   fsync(file->Descriptor());
   return TRUE;
 }

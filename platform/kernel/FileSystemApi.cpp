@@ -10,6 +10,7 @@
 
 #include "CharCase.h"
 #include "CodePage.h"
+#include "LastErrorFailure.h"
 #include "ModuleTable.h"
 #include "PathMapper.h"
 #include "SystemClock.h"
@@ -20,6 +21,7 @@
 
 using standin::crt::CodePage;
 using standin::kernel::DeliverText;
+using standin::kernel::FailWith;
 using standin::kernel::PathMapper;
 using standin::kernel::SystemClock;
 
@@ -28,11 +30,6 @@ namespace {
 constexpr std::u16string_view kWindowsDirectory = u"C:\\Windows";
 constexpr std::u16string_view kSystemDirectory = u"C:\\Windows\\System32";
 constexpr std::u16string_view kTempDirectory = u"C:\\Windows\\Temp\\";
-
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
 
 // Whether the disk that holds a file has no room for another block.
 bool NoRoomLeft(const std::string& file) {
@@ -88,15 +85,15 @@ BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security) {
   std::string host = HostOf(path);
   if (host.empty()) return FALSE;
   if (mkdir(host.c_str(), 0777) != 0) {
-    return Fail(errno == EEXIST   ? ERROR_ALREADY_EXISTS
-                : errno == ENOENT ? ERROR_PATH_NOT_FOUND
-                                  : PathMapper::ErrorFromErrno(errno, host));
+    return FailWith(errno == EEXIST   ? ERROR_ALREADY_EXISTS
+                    : errno == ENOENT ? ERROR_PATH_NOT_FOUND
+                                      : PathMapper::ErrorFromErrno(errno, host));
   }
   return TRUE;
 }
 
 BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security) {
-  return path ? CreateDirectoryW(Widen(path).c_str(), security) : Fail(ERROR_INVALID_PARAMETER);
+  return path ? CreateDirectoryW(Widen(path).c_str(), security) : FailWith(ERROR_INVALID_PARAMETER);
 }
 
 BOOL WINAPI RemoveDirectoryW(LPCWSTR path) {
@@ -104,8 +101,8 @@ BOOL WINAPI RemoveDirectoryW(LPCWSTR path) {
   if (host.empty()) return FALSE;
   struct stat st;
   if (!StatPath(host, &st)) return FALSE;
-  if (!S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY);
-  if (rmdir(host.c_str()) != 0) return Fail(PathMapper::ErrorFromErrno(errno, host));
+  if (!S_ISDIR(st.st_mode)) return FailWith(ERROR_DIRECTORY);
+  if (rmdir(host.c_str()) != 0) return FailWith(PathMapper::ErrorFromErrno(errno, host));
   return TRUE;
 }
 
@@ -114,13 +111,15 @@ BOOL WINAPI DeleteFileW(LPCWSTR path) {
   if (host.empty()) return FALSE;
   struct stat st;
   if (!StatPath(host, &st)) return FALSE;
-  if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  if (S_ISDIR(st.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
   standin::kernel::ReleaseIdleModuleFile(host);
-  if (unlink(host.c_str()) != 0) return Fail(PathMapper::ErrorFromErrno(errno, host));
+  if (unlink(host.c_str()) != 0) return FailWith(PathMapper::ErrorFromErrno(errno, host));
   return TRUE;
 }
 
-BOOL WINAPI DeleteFileA(LPCSTR path) { return path ? DeleteFileW(Widen(path).c_str()) : Fail(ERROR_INVALID_PARAMETER); }
+BOOL WINAPI DeleteFileA(LPCSTR path) {
+  return path ? DeleteFileW(Widen(path).c_str()) : FailWith(ERROR_INVALID_PARAMETER);
+}
 
 BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
   std::string from = HostOf(existing);
@@ -128,13 +127,13 @@ BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
   if (from.empty() || to.empty()) return FALSE;
   struct stat st;
   if (!StatPath(from, &st)) return FALSE;
-  if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  if (S_ISDIR(st.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
   struct stat targetStat;
   if (stat(to.c_str(), &targetStat) == 0) {
-    if (failIfExists) return Fail(ERROR_FILE_EXISTS);
-    if (S_ISDIR(targetStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    if (failIfExists) return FailWith(ERROR_FILE_EXISTS);
+    if (S_ISDIR(targetStat.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
   }
-  if (standin::FailsNow(standin::FaultKind::kFileWrite)) return Fail(standin::kDiskFullError);
+  if (standin::FailsNow(standin::FaultKind::kFileWrite)) return FailWith(standin::kDiskFullError);
   // A driver module kept loaded goes before its file is replaced.
   standin::kernel::ReleaseIdleModuleFile(to);
   // The copy is made beside the target and renamed over it, so that the target is replaced rather
@@ -151,7 +150,7 @@ BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
   if (error) {
     std::error_code ignored;
     std::filesystem::remove(copy, ignored);
-    return Fail(PathMapper::ErrorFromErrno(error.value(), to));
+    return FailWith(PathMapper::ErrorFromErrno(error.value(), to));
   }
   return TRUE;
 }
@@ -159,7 +158,7 @@ BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
 BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
   std::string from = HostOf(existing);
   if (from.empty()) return FALSE;
-  if (!target) return Fail(ERROR_INVALID_PARAMETER);
+  if (!target) return FailWith(ERROR_INVALID_PARAMETER);
   std::string to = HostOf(target);
   if (to.empty()) return FALSE;
   struct stat st;
@@ -167,8 +166,8 @@ BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
   struct stat targetStat;
   // A name that differs only in case is the same file: renaming it is allowed.
   if (stat(to.c_str(), &targetStat) == 0 && !(targetStat.st_ino == st.st_ino && targetStat.st_dev == st.st_dev)) {
-    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
-    if (S_ISDIR(targetStat.st_mode) || S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return FailWith(ERROR_ALREADY_EXISTS);
+    if (S_ISDIR(targetStat.st_mode) || S_ISDIR(st.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
   }
   standin::kernel::ReleaseIdleModuleFile(from);
   standin::kernel::ReleaseIdleModuleFile(to);
@@ -176,11 +175,11 @@ BOOL WINAPI MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
   if (errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) && !S_ISDIR(st.st_mode)) {
     std::error_code error;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) return Fail(PathMapper::ErrorFromErrno(error.value(), to));
+    if (error) return FailWith(PathMapper::ErrorFromErrno(error.value(), to));
     unlink(from.c_str());
     return TRUE;
   }
-  return Fail(PathMapper::ErrorFromErrno(errno, to));
+  return FailWith(PathMapper::ErrorFromErrno(errno, to));
 }
 
 BOOL WINAPI MoveFileW(LPCWSTR existing, LPCWSTR target) { return MoveFileExW(existing, target, MOVEFILE_COPY_ALLOWED); }
@@ -193,12 +192,12 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR path) {
 }
 
 DWORD WINAPI GetFileAttributesA(LPCSTR path) {
-  if (!path) return Fail(ERROR_INVALID_PARAMETER), INVALID_FILE_ATTRIBUTES;
+  if (!path) return FailWith(ERROR_INVALID_PARAMETER), INVALID_FILE_ATTRIBUTES;
   return GetFileAttributesW(Widen(path).c_str());
 }
 
 BOOL WINAPI GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID information) {
-  if (level != GetFileExInfoStandard || !information) return Fail(ERROR_INVALID_PARAMETER);
+  if (level != GetFileExInfoStandard || !information) return FailWith(ERROR_INVALID_PARAMETER);
   std::string host = HostOf(path);
   struct stat st;
   if (host.empty() || !StatPath(host, &st)) return FALSE;
@@ -227,11 +226,12 @@ UINT WINAPI GetWindowsDirectoryW(LPWSTR buffer, UINT size) {
 // "<path>\<up to 3 prefix characters><hex number>.TMP"; with a number of 0 the stand-in picks
 // one that names no existing file and creates the file.
 UINT WINAPI GetTempFileNameW(LPCWSTR pathName, LPCWSTR prefix, UINT unique, LPWSTR tempFileName) {
-  if (!pathName || !tempFileName) return Fail(ERROR_INVALID_PARAMETER), 0;
+  if (!pathName || !tempFileName) return FailWith(ERROR_INVALID_PARAMETER), 0;
   std::u16string folder = pathName;
   std::string hostFolder = PathMapper::ToHost(folder);
   struct stat st;
-  if (hostFolder.empty() || stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY), 0;
+  if (hostFolder.empty() || stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return FailWith(ERROR_DIRECTORY), 0;
   if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
   std::u16string start = folder + std::u16string(prefix ? std::u16string_view(prefix).substr(0, 3) : u"");
   auto nameFor = [&](UINT number) {
@@ -241,7 +241,7 @@ UINT WINAPI GetTempFileNameW(LPCWSTR pathName, LPCWSTR prefix, UINT unique, LPWS
   };
   if (unique != 0) {
     std::u16string name = nameFor(unique);
-    if (name.size() >= MAX_PATH) return Fail(ERROR_BUFFER_OVERFLOW), 0;
+    if (name.size() >= MAX_PATH) return FailWith(ERROR_BUFFER_OVERFLOW), 0;
     wcscpy_s(tempFileName, MAX_PATH, name.c_str());
     return unique & 0xFFFF;
   }
@@ -249,7 +249,7 @@ UINT WINAPI GetTempFileNameW(LPCWSTR pathName, LPCWSTR prefix, UINT unique, LPWS
   for (int attempt = 0; attempt < 0x10000; ++attempt, number = (number + 1) & 0xFFFF) {
     if (number == 0) continue;
     std::u16string name = nameFor(number);
-    if (name.size() >= MAX_PATH) return Fail(ERROR_BUFFER_OVERFLOW), 0;
+    if (name.size() >= MAX_PATH) return FailWith(ERROR_BUFFER_OVERFLOW), 0;
     HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       CloseHandle(file);
@@ -259,23 +259,23 @@ UINT WINAPI GetTempFileNameW(LPCWSTR pathName, LPCWSTR prefix, UINT unique, LPWS
     }
     if (GetLastError() != ERROR_FILE_EXISTS) return 0;
   }
-  return Fail(ERROR_FILE_EXISTS), 0;
+  return FailWith(ERROR_FILE_EXISTS), 0;
 }
 
 BOOL WINAPI GetVolumePathNameW(LPCWSTR fileName, LPWSTR volumePath, DWORD size) {
-  if (!fileName || !volumePath || size == 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (!fileName || !volumePath || size == 0) return FailWith(ERROR_INVALID_PARAMETER);
   std::u16string full(MAX_PATH * 4, u'\0');
   DWORD length = GetFullPathNameW(fileName, static_cast<DWORD>(full.size()), full.data(), nullptr);
   if (length == 0 || length >= full.size()) return FALSE;
   // Every drive is one volume; host paths live on the host's root.
   std::u16string volume = full[1] == u':' ? full.substr(0, 2) + u"\\" : u"/";
-  if (DeliverText<char16_t>(volume, volumePath, size) >= size) return Fail(ERROR_FILENAME_EXCED_RANGE);
+  if (DeliverText<char16_t>(volume, volumePath, size) >= size) return FailWith(ERROR_FILENAME_EXCED_RANGE);
   return TRUE;
 }
 
 DWORD WINAPI GetFullPathNameW(LPCWSTR fileName, DWORD size, LPWSTR buffer, LPWSTR* filePart) {
   if (filePart) *filePart = nullptr;
-  if (!fileName || !*fileName) return Fail(ERROR_INVALID_NAME), 0;
+  if (!fileName || !*fileName) return FailWith(ERROR_INVALID_NAME), 0;
   std::u16string full = PathMapper::FullWindowsPath(fileName);
   DWORD result = DeliverText<char16_t>(full, buffer, size);
   if (result < size && filePart) {
@@ -288,14 +288,14 @@ DWORD WINAPI GetFullPathNameW(LPCWSTR fileName, DWORD size, LPWSTR buffer, LPWST
 DWORD WINAPI GetCurrentDirectoryW(DWORD size, LPWSTR buffer) {
   std::error_code error;
   std::string cwd = std::filesystem::current_path(error).string();
-  if (error) return Fail(ERROR_PATH_NOT_FOUND), 0;
+  if (error) return FailWith(ERROR_PATH_NOT_FOUND), 0;
   return DeliverText<char16_t>(PathMapper::ToWindows(cwd), buffer, size);
 }
 
 BOOL WINAPI SetCurrentDirectoryW(LPCWSTR path) {
   std::string host = HostOf(path);
   if (host.empty()) return FALSE;
-  if (chdir(host.c_str()) != 0) return Fail(PathMapper::ErrorFromErrno(errno, host));
+  if (chdir(host.c_str()) != 0) return FailWith(PathMapper::ErrorFromErrno(errno, host));
   return TRUE;
 }
 

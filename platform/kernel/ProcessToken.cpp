@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "HandleTable.h"
+#include "LastErrorFailure.h"
 #include "standin/CurrentUser.h"
 #include "winbase.h"
 
 namespace {
 
+using standin::kernel::FailWith;
 using standin::kernel::HandleTable;
 using standin::kernel::KernelObject;
 
@@ -64,11 +66,6 @@ class AccessToken : public KernelObject {
   std::vector<BYTE> m_userSid;
 };
 
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
 // Whether text and its terminator fit a buffer of chars characters.
 bool Fits(const std::u16string& text, LPCWSTR out, DWORD chars) { return out && chars > text.size(); }
 
@@ -89,12 +86,12 @@ std::u16string LocalAccountDomain() {
 extern "C" {
 
 BOOL WINAPI OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, PHANDLE TokenHandle) {
-  if (!TokenHandle) return Fail(ERROR_INVALID_PARAMETER);
+  if (!TokenHandle) return FailWith(ERROR_INVALID_PARAMETER);
   *TokenHandle = nullptr;
   // Only this process's token is known.
-  if (ProcessHandle != standin::kernel::CurrentProcessPseudoHandle()) return Fail(ERROR_INVALID_HANDLE);
+  if (ProcessHandle != standin::kernel::CurrentProcessPseudoHandle()) return FailWith(ERROR_INVALID_HANDLE);
   std::vector<BYTE> sid = SidBytes(standin::CurrentUserSid());
-  if (sid.empty()) return Fail(ERROR_NONE_MAPPED);
+  if (sid.empty()) return FailWith(ERROR_NONE_MAPPED);
   *TokenHandle = HandleTable::Add(std::make_shared<AccessToken>(std::move(sid)));
   return TRUE;
 }
@@ -102,13 +99,13 @@ BOOL WINAPI OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, PHANDLE 
 BOOL WINAPI GetTokenInformation(HANDLE TokenHandle, TOKEN_INFORMATION_CLASS TokenInformationClass,
                                 LPVOID TokenInformation, DWORD TokenInformationLength, PDWORD ReturnLength) {
   std::shared_ptr<AccessToken> token = HandleTable::Get<AccessToken>(TokenHandle);
-  if (!token) return Fail(ERROR_INVALID_HANDLE);
-  if (!ReturnLength) return Fail(ERROR_INVALID_PARAMETER);
-  if (TokenInformationClass != TokenUser) return Fail(ERROR_INVALID_PARAMETER);
+  if (!token) return FailWith(ERROR_INVALID_HANDLE);
+  if (!ReturnLength) return FailWith(ERROR_INVALID_PARAMETER);
+  if (TokenInformationClass != TokenUser) return FailWith(ERROR_INVALID_PARAMETER);
   // The record, then the SID it points to.
   const DWORD needed = static_cast<DWORD>(sizeof(TOKEN_USER) + token->UserSid().size());
   *ReturnLength = needed;
-  if (!TokenInformation || TokenInformationLength < needed) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  if (!TokenInformation || TokenInformationLength < needed) return FailWith(ERROR_INSUFFICIENT_BUFFER);
   auto* user = static_cast<TOKEN_USER*>(TokenInformation);
   BYTE* sid = static_cast<BYTE*>(TokenInformation) + sizeof(TOKEN_USER);
   std::memcpy(sid, token->UserSid().data(), token->UserSid().size());
@@ -119,19 +116,19 @@ BOOL WINAPI GetTokenInformation(HANDLE TokenHandle, TOKEN_INFORMATION_CLASS Toke
 
 BOOL WINAPI LookupAccountSidW(LPCWSTR lpSystemName, PSID Sid, LPWSTR Name, LPDWORD cchName, LPWSTR ReferencedDomainName,
                               LPDWORD cchReferencedDomainName, PSID_NAME_USE peUse) {
-  if (!Sid || !cchName || !cchReferencedDomainName || !peUse) return Fail(ERROR_INVALID_PARAMETER);
+  if (!Sid || !cchName || !cchReferencedDomainName || !peUse) return FailWith(ERROR_INVALID_PARAMETER);
   const auto* sid = static_cast<const BYTE*>(Sid);
   const size_t length = SidLength(sid);
   const std::vector<BYTE> user = SidBytes(standin::CurrentUserSid());
-  if (length == 0) return Fail(ERROR_INVALID_PARAMETER);
-  if (length != user.size() || std::memcmp(sid, user.data(), length) != 0) return Fail(ERROR_NONE_MAPPED);
+  if (length == 0) return FailWith(ERROR_INVALID_PARAMETER);
+  if (length != user.size() || std::memcmp(sid, user.data(), length) != 0) return FailWith(ERROR_NONE_MAPPED);
   const std::u16string name = standin::CurrentUserName();
   const std::u16string domain = LocalAccountDomain();
   // Both buffers or neither: a short one gets both sizes back, terminators counted.
   if (!Fits(name, Name, *cchName) || !Fits(domain, ReferencedDomainName, *cchReferencedDomainName)) {
     *cchName = static_cast<DWORD>(name.size() + 1);
     *cchReferencedDomainName = static_cast<DWORD>(domain.size() + 1);
-    return Fail(ERROR_INSUFFICIENT_BUFFER);
+    return FailWith(ERROR_INSUFFICIENT_BUFFER);
   }
   PutText(name, Name, cchName);
   PutText(domain, ReferencedDomainName, cchReferencedDomainName);

@@ -12,8 +12,6 @@ using standin::kernel::ResourceRecord;
 
 namespace {
 
-constexpr WORD kEnglishUnitedStates = 0x0409;
-
 std::shared_ptr<ResourceDirectory> DirectoryOf(HMODULE module) {
   DWORD error = ERROR_SUCCESS;
   std::shared_ptr<ResourceDirectory> directory = ModuleResources(module, &error);
@@ -29,7 +27,8 @@ std::shared_ptr<ResourceDirectory> DirectoryOf(HMODULE module) {
 // The platform's choice for a language-neutral request.
 const ResourceRecord* FindNeutral(const ResourceDirectory& directory, const ResourceId& type, const ResourceId& name,
                                   DWORD* error) {
-  for (WORD language : {GetUserDefaultUILanguage(), static_cast<WORD>(LANG_NEUTRAL), kEnglishUnitedStates}) {
+  for (WORD language : {GetUserDefaultUILanguage(), static_cast<WORD>(LANG_NEUTRAL),
+                        static_cast<WORD>(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US))}) {
     if (const ResourceRecord* record = directory.Find(type, name, language, error)) return record;
   }
   const std::vector<WORD> languages = directory.Languages(type, name);

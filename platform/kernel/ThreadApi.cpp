@@ -5,11 +5,11 @@
 
 #include <mutex>
 #include <future>
-#include <thread>
 
 #include "HandleTable.h"
 #include "ThreadRegistry.h"
 #include "Waitable.h"
+#include "standin/BackgroundThreads.h"
 #include "winbase.h"
 
 using standin::kernel::HandleTable;
@@ -98,14 +98,15 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPT
   auto idFuture = idPromise.get_future();  // the promise moves to the thread, keeping its state alive
   // The thread sees DLL_THREAD_ATTACH before its routine and DLL_THREAD_DETACH after it; the
   // handle is signalled only then, as on the platform.
-  std::thread([object, start, parameter, idPromise = std::move(idPromise)]() mutable {
-    idPromise.set_value(GetCurrentThreadId());
+  auto routine = [object, start, parameter, idPromise = std::make_shared<std::promise<DWORD>>(std::move(idPromise))] {
+    idPromise->set_value(GetCurrentThreadId());
     ModuleNotifications::ThreadAttach();
     DWORD exitCode = start(parameter);
     ModuleNotifications::ThreadDetach();
     ThreadRegistry::ForgetCurrentThread();
     object->Finish(exitCode);
-  }).detach();
+  };
+  standin::StartBackgroundThread(std::move(routine));
   DWORD id = idFuture.get();
   if (threadId) *threadId = id;
   return HandleTable::Add(object);

@@ -4,8 +4,7 @@
 #include <sys/wait.h>
 #include <windows.h>
 
-#include <thread>
-
+#include "standin/BackgroundThreads.h"
 #include "standin/Paths.h"
 
 extern char** environ;
@@ -33,7 +32,7 @@ DWORD Spawn(std::vector<std::string> argv, bool searchPath) {
   const int result = searchPath ? posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ)
                                 : posix_spawn(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ);
   if (result != 0) return 0;
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  standin::StartBackgroundThread([pid] { waitpid(pid, nullptr, 0); });
   return static_cast<DWORD>(pid);
 }
 

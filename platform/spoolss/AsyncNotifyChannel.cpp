@@ -1,10 +1,10 @@
 #include "AsyncNotifyChannel.h"
 
-#include <thread>
 #include <vector>
 
 #include "AsyncReplyData.h"
 #include "AsyncUIHost.h"
+#include "standin/BackgroundThreads.h"
 
 namespace spoolss {
 
@@ -47,10 +47,10 @@ HRESULT AsyncNotifyChannel::SendNotification(IPrintAsyncNotifyDataObject* pData)
   if (!sameType) return E_INVALIDARG;
 
   AddRef();  // the answering thread's
-  std::thread([this, request = std::move(request)] {
+  standin::StartBackgroundThread([this, request = std::move(request)] {
     Deliver(request);
     Release();
-  }).detach();
+  });
   return S_OK;
 }
 
