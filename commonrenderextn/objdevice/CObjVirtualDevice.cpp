@@ -72,15 +72,13 @@ LONG CObjVirtualDevice::DeviceResolution() {
 }
 
 POINTL CObjVirtualDevice::Converted(const POINTL& point) const {
-  // A fill's outline is sent rounded up to whole pixels: filled on the grid's intersections, it then
-  // covers the pixels the bands fill for the same outline (those whose whole coordinates lie inside
-  // it), and a page is the same page in both modes. A path stroked and filled is filled alike: its
-  // outline is drawn along the filled polygon's edge.
-  if (m_pCurrentFill && (!m_pCurrentStroke || m_bPolygon)) {
-    // The bands fill the pixels whose centres (whole coordinates) lie inside the outline; the
-    // printer, under pixel placement 1, those whose centres (half coordinates) do. The outline goes
-    // out to the sixteenth of a pixel, moved by half a pixel, so that slanted edges too cover the
-    // same pixels in both modes.
+  // Filled outlines and wide strokes go out to the sixteenth of a pixel, moved by half a pixel, and
+  // are read on the grid's intersections: the bands cover the pixels whose centres (whole
+  // coordinates) lie inside the outline or the pen's band along the path, the printer those whose
+  // centres (half coordinates) do, so that slanted edges and the sides of a stroke cover the same
+  // pixels in both modes. A path stroked and filled is filled alike: its outline is drawn along
+  // the filled polygon's edge.
+  if (m_language.FractionBits() == kFixFractionBits) {
     const auto shifted = [](LONG fix) {
       return static_cast<LONG>(std::clamp<int64_t>(int64_t{fix} + kHalfPixelFix, INT32_MIN, INT32_MAX));
     };
@@ -127,6 +125,13 @@ void CObjVirtualDevice::SelectPixelPlacement(const _TFillDescription& descriptio
   const bool inverts =
       InvertsDestination(BackgroundRopOf(description)) || InvertsDestination(ForegroundRopOf(description));
   m_language.SetPixelPlacement(inverts ? 1 : 0);
+}
+
+void CObjVirtualDevice::PlaceOnGridIntersections() {
+  if (m_language.PixelPlacement() == 1) return;
+  // The window goes out afterwards, once, for the placement it is read under.
+  m_language.ForgetInputWindow();
+  m_language.SetPixelPlacement(1);
 }
 
 void CObjVirtualDevice::ScreenedVectorsOff() { m_language.SetScreenedVectors(0, 0); }
@@ -228,15 +233,20 @@ LONG CObjVirtualDevice::StartStrokePath(_TStrokeDescription* stroke, const RECTL
   if (!stroke || RefusesStroke(*stroke)) return 0;
   m_pCurrentStroke = stroke;
   ApplyPassRop(*stroke);
-  SelectPixelPlacement(*stroke);
+  // A stroke wider than a pixel is the band of its pen along the path, placed as a filled outline
+  // is; a thinner one is a run of pixels, from whole pixel to whole pixel.
+  const bool wide = stroke->lWidth > 1;
+  wide ? PlaceOnGridIntersections() : SelectPixelPlacement(*stroke);
   SelectStrokePen(*stroke);
   m_language.SetInputWindow(clipBounds ? *clipBounds : WholeBand());
   SetLineAttributes(stroke);
+  if (wide) m_language.SetFractionBits(kFixFractionBits);
   OpenPath(count, points, false);
   return VD_TAKEN;
 }
 
 LONG CObjVirtualDevice::EndStrokePath() {
+  m_language.SetFractionBits(0);
   const LONG answer = NeedsSecondPass();
   m_pCurrentStroke = nullptr;
   return answer;
@@ -304,11 +314,8 @@ LONG CObjVirtualDevice::StartPolygon(_TFillDescription* fill, _TStrokeDescriptio
   ApplyPassRop(stroke ? *stroke : *fill);
   // The polygon is sent under the placement it is filled under: its vertices are its outline, and
   // under placement 0 each would be pulled a pixel back towards the one before it, as a stroke's
-  // end point is. The window is sent once, for the placement it is read under.
-  if (m_language.PixelPlacement() != 1) {
-    m_language.ForgetInputWindow();
-    m_language.SetPixelPlacement(1);
-  }
+  // end point is.
+  PlaceOnGridIntersections();
   m_language.SetInputWindow(clipBounds ? *clipBounds : WholeBand());
   m_language.SetTransparencyMode(0);
   SetLineAttributes(stroke);

@@ -79,6 +79,8 @@ class CObjVirtualDevice : public CDocumentVirtualDevice {
   CLanguagePattern* LoadBrushPattern(const _TFillDescription& description);
   void SetLineAttributes(const _TStrokeDescription* stroke);
   void SelectPixelPlacement(const _TFillDescription& description);
+  // Pixel placement 1, for an outline sent in sixteenths of a pixel, half a pixel on.
+  void PlaceOnGridIntersections();
   void FillPolygon(const _TFillDescription& fill);
   LONG NeedsSecondPass() const;
   void SelectPen(DWORD color, LONG width);
@@ -89,7 +91,8 @@ class CObjVirtualDevice : public CDocumentVirtualDevice {
   bool RefusesStroke(const _TStrokeDescription& stroke) const;
   // The first point, polygon mode when filling, the other points.
   void OpenPath(ULONG count, const POINTL* points, bool polygon);
-  // 28.4 fixed point to device pixels, with the odd-width shift of turned pages.
+  // 28.4 fixed point to device pixels, with the odd-width shift of turned pages, or to sixteenths
+  // of a pixel half a pixel on while the language takes them.
   POINTL Converted(const POINTL& point) const;
   // The band moved to the origin.
   RECTL WholeBand() const;

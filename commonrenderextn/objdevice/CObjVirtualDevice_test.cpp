@@ -356,10 +356,28 @@ TEST_F(ObjVirtualDeviceTest, StrokeIsAPenOfItsWidthAndAnEncodedPolyline) {
   const POINTL points[] = {{10 * 16, 10 * 16}, {50 * 16, 10 * 16}};
   EXPECT_EQ(device->StartStrokePath(&stroke, &clip, 2, points), VD_TAKEN);
   EXPECT_EQ(device->EndStrokePath(), 0);
-  // The stroke's merge control, pen 2 blue and 0.30 mm, the window of the clip bounds, the miter
-  // limit, a pen-up move to (10, 10) and a relative pen-down point 39 pixels on (pulled in by one
-  // on a centred grid).
-  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PC2,0,0,255PW0.30,2PE:" + Bytes({0xC3}) +
+  // The stroke's merge control, placement on the grid's intersections, pen 2 blue and exactly 3
+  // pixels wide (3 x 25.4 / 300 = 0.254 mm), the window of the clip bounds as it is, the miter
+  // limit, then in sixteenths of a pixel (">" 4 fraction bits, 4 doubled is 0xC7) half a pixel on:
+  // a pen-up move to (10.5, 10.5), 168 doubled is 'O' 0xC4, and a relative pen-down point 40
+  // pixels on, 640 doubled is '?' 0xD3, 0 is 0xBF; the polyline ends with the sixteenths.
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PP1PC2,0,0,255PW0.25400000,2PE:" + Bytes({0xC3}) +
+                                     ";TR0IW0,0,100,100LA3,10.00PE>" + Bytes({0xC7}) +
+                                     "<=" + Bytes({'O', 0xC4, 'O', 0xC4, '?', 0xD3, 0xBF}) + ";"));
+}
+
+// A stroke of one pixel goes out in whole pixels on a centred grid, its end point pulled in by one.
+TEST_F(ObjVirtualDeviceTest, AOnePixelStrokeIsAnEncodedPolylineOfWholePixels) {
+  StartPage();
+  _TStrokeDescription stroke = Stroke(1, 0xFF0000);
+  stroke.lMiterLimit = 10000;
+  const RECTL clip{0, 0, 100, 100};
+  const POINTL points[] = {{10 * 16 + 5, 10 * 16}, {50 * 16, 10 * 16}};
+  EXPECT_EQ(device->StartStrokePath(&stroke, &clip, 2, points), VD_TAKEN);
+  EXPECT_EQ(device->EndStrokePath(), 0);
+  // Pen 2 of the table's 0.13 mm, the window less its right and bottom pixels, a pen-up move to
+  // (10, 10), 10 doubled is 0xD3, and a relative point 39 pixels on, 39 doubled is 'M' 0xC0.
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PC2,0,0,255PW0.13,2PE:" + Bytes({0xC3}) +
                                      ";TR0IW0,0,99,99LA3,10.00PE<=" + Bytes({0xD3, 0xD3, 0x4D, 0xC0, 0xBF})));
 }
 
@@ -450,13 +468,21 @@ TEST_F(ObjVirtualDeviceTest, BezierCommandsCarrySixtyPointsEach) {
   }
 }
 
+// In whole pixels, a stroke of odd width moves one pixel right on a turned page; a stroke wider than
+// a pixel goes out in sixteenths of a pixel, half a pixel on, turned or not, and the position comes
+// back to whole pixels after it.
 TEST_F(ObjVirtualDeviceTest, OddWidthStrokesMoveOnePixelRightOnATurnedPage) {
   struct Case {
     DWORD rotation;
     LONG width;
     LONG x;
+    LONG y;
   };
-  const Case cases[] = {{3, 3, 11}, {3, 2, 10}, {3, 1, 11}, {0, 3, 10}};
+  const Case cases[] = {{3, 3, 10 * 16 + 5 + 8, 20 * 16 + 8},
+                        {3, 2, 10 * 16 + 5 + 8, 20 * 16 + 8},
+                        {3, 1, 11, 20},
+                        {0, 1, 10, 20},
+                        {0, 3, 10 * 16 + 5 + 8, 20 * 16 + 8}};
   for (const Case& c : cases) {
     job->language.rotation = c.rotation;
     StartPage();
@@ -464,8 +490,9 @@ TEST_F(ObjVirtualDeviceTest, OddWidthStrokesMoveOnePixelRightOnATurnedPage) {
     const POINTL point{10 * 16 + 5, 20 * 16};
     ASSERT_EQ(device->StartStrokePath(&stroke, nullptr, 1, &point), VD_TAKEN);
     EXPECT_EQ(device->Language().GetCurrentPosition()->x, c.x) << c.rotation << " " << c.width;
-    EXPECT_EQ(device->Language().GetCurrentPosition()->y, 20) << c.rotation << " " << c.width;
+    EXPECT_EQ(device->Language().GetCurrentPosition()->y, c.y) << c.rotation << " " << c.width;
     device->EndStrokePath();
+    EXPECT_EQ(device->Language().GetCurrentPosition()->x, c.width > 1 ? 10 : c.x) << c.rotation << " " << c.width;
   }
 }
 

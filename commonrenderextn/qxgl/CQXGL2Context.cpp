@@ -520,13 +520,20 @@ void CQXGL2Context::SetPenColor(LONG pen, DWORD color) {
 
 void CQXGL2Context::SetPenWidth(LONG pen, LONG width) {
   if (width < 0 || pen < 0 || pen > kLargestPenNumber) return;
-  const int64_t hundredths = width < kPenWidthEntries
-                                 ? int64_t{m_pwPenWidths[width]}
-                                 : (int64_t{m_lResolution} / 60 + 10 * int64_t{width} + 5) * 254 / m_lResolution;
-  char text[qxgl2::kMaxHundredthsText];
-  qxgl2::FormatHundredths(MulDivClamped(hundredths * 1000, 1000, 100000), text);
   ClosePolyline();
-  Vector("PW%s,%d", text, static_cast<int>(pen));
+  if (width <= 1) {
+    char text[qxgl2::kMaxHundredthsText];
+    qxgl2::FormatHundredths(MulDivClamped(int64_t{m_pwPenWidths[width]} * 1000, 1000, 100000), text);
+    Vector("PW%s,%d", text, static_cast<int>(pen));
+    return;
+  }
+  // A wider pen strokes a path placed to the sixteenth of a pixel, centred on it: it is exactly as
+  // wide as its pixels, in hundred-millionths of a millimetre, so that it covers as many.
+  constexpr int64_t kHundredMillionthsPerInch = 2540000000;
+  constexpr int64_t kHundredMillionthsPerMm = 100000000;
+  const int64_t exact = (int64_t{width} * kHundredMillionthsPerInch + m_lResolution / 2) / m_lResolution;
+  Vector("PW%lld.%08lld,%d", static_cast<long long>(exact / kHundredMillionthsPerMm),
+         static_cast<long long>(exact % kHundredMillionthsPerMm), static_cast<int>(pen));
 }
 
 void CQXGL2Context::SelectPenInPolyline(LONG pen) {

@@ -187,17 +187,22 @@ TEST_F(QXGL2ContextTest, APenIsDefinedOnceAndSelectedInsideThePolyline) {
   writer.SetPolygonMode(0);
   writer.Take();
   palette.SelectPen(0x00FF00, 50, CQXGL2Palette::kColor | CQXGL2Palette::kWidth);
-  // 50 pixels at 300 dpi: (300 / 60 + 500 + 5) x 254 / 300 = 431 hundredths.
-  EXPECT_EQ("PC3,0,255,0PW4.31,3SP3", writer.Take());
+  // 50 pixels at 300 dpi: 50 x 25.4 / 300 = 4.2333... millimetres.
+  EXPECT_EQ("PC3,0,255,0PW4.23333333,3SP3", writer.Take());
 }
 
+// The thinnest pens, of no width and of one pixel, are as wide as the table of the resolution says;
+// a wider pen is exactly as wide as its pixels, to the hundred-millionth of a millimetre
+// (width x 25.4 / resolution, rounded).
 TEST_F(QXGL2ContextTest, PenWidthsFollowTheTableOfTheResolution) {
   const struct {
     LONG resolution;
     LONG width;
     const char* text;
-  } cases[] = {{300, 0, "PW0.13,5"},   {300, 45, "PW3.85,5"}, {600, 1, "PW0.08,5"},
-               {1200, 45, "PW1.00,5"}, {720, 2, "PW0.13,5"},  {600, 46, "PW2.01,5"}};
+  } cases[] = {{300, 0, "PW0.13,5"},        {300, 1, "PW0.13,5"},           {600, 1, "PW0.08,5"},
+               {1200, 0, "PW0.06,5"},       {720, 1, "PW0.08,5"},           {300, 2, "PW0.16933333,5"},
+               {300, 45, "PW3.81000000,5"}, {1200, 45, "PW0.95250000,5"},   {720, 2, "PW0.07055556,5"},
+               {600, 46, "PW1.94733333,5"}, {300, 3000, "PW254.00000000,5"}};
   for (const auto& c : cases) {
     job.resolution = c.resolution;
     EXPECT_TRUE(writer.Init(&job));

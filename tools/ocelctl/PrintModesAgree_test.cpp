@@ -321,15 +321,14 @@ std::string WholePage(int width, int height) {
 }
 
 // Colours of the page as the rasters keep them.
-constexpr DWORD kRed = 0xFF0000 & kColourBits, kWhite = 0xFFFFFF & kColourBits;
+constexpr DWORD kWhite = 0xFFFFFF & kColourBits;
 
 struct PageRow {
   Row row;
   int dpi = 300;
   int pageWidth = 612;  // the job's page, points
   int pageHeight = 792;
-  // The colours whose pixels the modes are known to lay apart still: a cosmetic line a pixel aside on
-  // a scaled page (red). A colour listed that no longer
+  // The colours whose pixels the modes are known to lay apart still. A colour listed that no longer
   // differs fails the row, so the list only shrinks.
   std::vector<DWORD> knownToDiffer;
 };
@@ -351,8 +350,8 @@ std::vector<PageRow> PageRows() {
   for (const char* rotation : {"90", "auto"}) add("Letter", false, rotation, "", 300, 612, 792, {});
   add("Letter", false, "180", "", 300, 612, 792, {});
   add("Letter", false, "270", "", 300, 612, 792, {});
-  add("Letter", false, "", "A3", 300, 612, 792, {kRed});
-  add("Letter", false, "90", "A4", 300, 612, 792, {kRed});
+  add("Letter", false, "", "A3", 300, 612, 792, {});
+  add("Letter", false, "90", "A4", 300, 612, 792, {});
   // Finer resolutions on smaller papers, to keep the pages small.
   add("Card", false, "", "", 600, 288, 216, {});
   add("Card", false, "90", "", 600, 288, 216, {});

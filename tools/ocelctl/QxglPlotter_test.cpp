@@ -113,6 +113,24 @@ const PlotCase kPlotCases[] = {
      "PC2,255,0,0PC3,0,0,255PW0.025,2PW0.025,3PE:" + Numbers({2}) + "<=" + Numbers({1, 1}) + Numbers({5, 0, 0, 2}) +
          ":" + Numbers({3}) + Numbers({-3, 0}) + ";",
      {"........", ".RRRRRR.", "......R.", "...BBBB.", "........"}},
+    // A line three pixels wide (0.075 mm) from (1, 2) to (5, 2): butt ends stop at its points,
+    // covering the pixels they name when centred on the grid and leaving the far one out on the
+    // grid's intersections; other ends reach half the pen's width past them.
+    {"ButtEndsCentredOnTheGrid",
+     8,
+     5,
+     "PW0.075,1LA1,1PP0PE<=" + Numbers({1, 2}) + Numbers({4, 0}) + ";",
+     {"........", ".KKKKK..", ".KKKKK..", ".KKKKK..", "........"}},
+    {"ButtEndsOnTheGridsIntersections",
+     8,
+     5,
+     "PW0.075,1LA1,1PP1PE<=" + Numbers({1, 2}) + Numbers({4, 0}) + ";",
+     {".KKKK...", ".KKKK...", ".KKKK...", "........", "........"}},
+    {"RoundEndsReachHalfThePenPast",
+     8,
+     5,
+     "PW0.075,1LA1,4PP0PE<=" + Numbers({1, 2}) + Numbers({4, 0}) + ";",
+     {"........", "KKKKKKK.", "KKKKKKK.", "KKKKKKK.", "........"}},
     // A polygon filled on the grid's intersections: a square with a square hole, alternate and
     // winding (the hole drawn the same way round, so winding fills it).
     {"PolygonFilledAlternate",

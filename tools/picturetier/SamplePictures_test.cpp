@@ -7,7 +7,7 @@
 // A page is pictured at the lowest resolution the printer has and made smaller by a whole factor
 // until its longer side is at most kLongestSide pixels, so that the references stay small. Object
 // mode's vectors are drawn as the test-side plotter draws them (QxglPlotter.h): solid lines with
-// square ends, fills in the pen's colour.
+// the ends their caps give them, fills in the pen's colour.
 #include <gtest/gtest.h>
 #include <windows.h>
 

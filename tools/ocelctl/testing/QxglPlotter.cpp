@@ -10,6 +10,9 @@ namespace {
 
 constexpr double kPlotterUnitsPerMm = 1016 / 25.4;
 constexpr int kCurveSteps = 16;
+// How far a butt end reaches past its point centred on the grid, where the point names a pixel's
+// centre: just enough that the pixel counts.
+constexpr double kButtEndReach = 1e-3;
 
 PlotPoint Plus(PlotPoint a, PlotPoint b) { return {a.x + b.x, a.y + b.y}; }
 
@@ -164,6 +167,8 @@ void QxglPlotter::Command(const std::string& mnemonic, const std::vector<double>
     SetPenColour(numbers);
   } else if (mnemonic == "PW") {
     SetPenWidth(numbers);
+  } else if (mnemonic == "LA") {
+    SetLineAttributes(numbers);
   } else if (mnemonic == "WU") {
     if (!numbers.empty() && number(0) != 0) Fault("pen widths relative to the page (WU" + Text(numbers[0]) + ")");
   } else if (mnemonic == "PP") {
@@ -200,7 +205,7 @@ void QxglPlotter::Command(const std::string& mnemonic, const std::vector<double>
     faults = std::move(met);
   } else if (mnemonic != "BP" && mnemonic != "NP" && mnemonic != "PG" && mnemonic != "RP" && mnemonic != "EC" &&
              mnemonic != "FR" && mnemonic != "AC" && mnemonic != "SV" && mnemonic != "FT" && mnemonic != "RF" &&
-             mnemonic != "LA" && mnemonic != "LT" && mnemonic != "UL" && mnemonic != "TR") {
+             mnemonic != "LT" && mnemonic != "UL" && mnemonic != "TR") {
     Fault("an unknown QX-GL/2 command " + mnemonic);
   }
 }
@@ -275,6 +280,17 @@ const QxglPlotter::Pen& QxglPlotter::CurrentPen() {
   return found->second;
 }
 
+void QxglPlotter::SetLineAttributes(const std::vector<double>& numbers) {
+  if (numbers.empty()) {
+    buttEnds = false;
+    return;
+  }
+  if (numbers.size() % 2 != 0) return Fault("line attributes of " + std::to_string(numbers.size()) + " numbers");
+  for (size_t i = 0; i < numbers.size(); i += 2) {
+    if (std::lround(numbers[i]) == 1) buttEnds = std::lround(numbers[i + 1]) == 1;
+  }
+}
+
 void QxglPlotter::SetPolygonMode(const std::vector<double>& numbers) {
   const long mode = numbers.empty() ? 0 : std::lround(numbers[0]);
   if (mode == 0) {
@@ -335,10 +351,12 @@ VectorDrawing QxglPlotter::Drawing() const {
 }
 
 // A line as the union of its segments, each a rectangle as wide as the pen reaching half the
-// width past both ends, all turning the same way so that non-zero winding fills their union once.
+// width past both ends (butt ends: just to them, and centred on the grid to the pixels they name),
+// all turning the same way so that non-zero winding fills their union once.
 void QxglPlotter::StrokeOutline(const std::vector<PlotPoint>& points, bool closed) {
   if (points.empty() || !PageKnown()) return;
   const double half = CurrentPen().widthMm * kPlotterUnitsPerMm / 2;
+  const double reach = !buttEnds ? half : gridCentred ? kButtEndReach : 0;
   VectorDrawing line = Drawing();
   line.winding = true;
   const size_t segments = closed ? points.size() : points.size() - 1;
@@ -346,9 +364,9 @@ void QxglPlotter::StrokeOutline(const std::vector<PlotPoint>& points, bool close
     const PlotPoint a = OnPage(points[i]);
     const PlotPoint b = OnPage(points[(i + 1) % points.size()]);
     const double length = std::hypot(b.x - a.x, b.y - a.y);
-    const PlotPoint along =
-        length > 0 ? PlotPoint{(b.x - a.x) / length * half, (b.y - a.y) / length * half} : PlotPoint{half, 0};
-    const PlotPoint across{-along.y, along.x};
+    const PlotPoint direction = length > 0 ? PlotPoint{(b.x - a.x) / length, (b.y - a.y) / length} : PlotPoint{1, 0};
+    const PlotPoint along{direction.x * reach, direction.y * reach};
+    const PlotPoint across{-direction.y * half, direction.x * half};
     line.outlines.push_back({{a.x - along.x + across.x, a.y - along.y + across.y},
                              {b.x + along.x + across.x, b.y + along.y + across.y},
                              {b.x + along.x - across.x, b.y + along.y - across.y},

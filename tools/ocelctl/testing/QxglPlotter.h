@@ -21,8 +21,10 @@
 //   1 non-zero winding) and "EP" strokes.
 // Drawing commands: "PE" encoded polylines (below), "PD" with Bezier curves "BR" (relative to the
 // curve's start) and "BZ" (absolute), three points a curve, and "RR<dx>,<dy>", a filled rectangle
-// from the pen's position. Line types, caps and joins, fill patterns and screening are not
-// pictured: lines are solid with square ends, fills in the pen's colour.
+// from the pen's position. Line types, joins, fill patterns and screening are not pictured: lines
+// are solid, fills in the pen's colour. A line's ends reach half the pen's width past its points,
+// except butt ends ("LA1,1"), which stop at them; centred on the grid, where each point names a
+// pixel, they cover that pixel, as a rectangle covers its corner pixels.
 //
 // "PE": flags and numbers up to ";". A number is base 64, least significant digit first: bytes 63
 // to 126 are digits (the byte less 63) followed by more, a byte of 191 to 254 the last digit (the
@@ -91,6 +93,7 @@ class QxglPlotter {
   void SetWindow(const std::vector<double>& numbers);
   void SetPenColour(const std::vector<double>& numbers);
   void SetPenWidth(const std::vector<double>& numbers);
+  void SetLineAttributes(const std::vector<double>& numbers);
   void SetPolygonMode(const std::vector<double>& numbers);
   void Curves(const std::vector<double>& numbers, bool relative);
 
@@ -115,6 +118,7 @@ class QxglPlotter {
   std::map<long, Pen> pens;
   long pen = 1;
   bool gridCentred = true;
+  bool buttEnds = false;
   LONG logicalOperation = 252;
   bool penDown = false;
   PlotPoint position;
