@@ -35,6 +35,9 @@ CFrameBufferVirtualDevice::CFrameBufferVirtualDevice(CJobSettings* settings, BYT
 CFrameBufferVirtualDevice::~CFrameBufferVirtualDevice() = default;
 
 void CFrameBufferVirtualDevice::SetBandRect(const RECTL& rect) {
+  const BYTE* const erasedBits = m_pbErasedBits;
+  const size_t erasedBytes = m_cbErasedBits;
+  SurfaceErased(nullptr, 0);
   m_lOriginX = rect.left;
   m_lOriginY = rect.top;
   const LONG width = rect.right - rect.left;
@@ -60,8 +63,10 @@ void CFrameBufferVirtualDevice::SetBandRect(const RECTL& rect) {
   // CMYK planes print nothing at 0; every other band is white at 0xFF. An own buffer still to be
   // made starts so when it is made. The empty rectangle after a page's last band is drawn on by
   // nothing: its bits are left as they are.
-  // Only what the last band drew on is written: the rest is white already.
-  if (m_pbBits && width > 0 && height > 0)
+  // Only what the last band drew on is written: the rest is white already. Bits the caller has
+  // just made white are not read again.
+  const bool white = m_pbBits != nullptr && m_pbBits == erasedBits && static_cast<size_t>(m_lBufferSize) <= erasedBytes;
+  if (m_pbBits && width > 0 && height > 0 && !white)
     rasterwide::EraseBytes(m_pbBits, WhiteByte(), static_cast<size_t>(m_lBufferSize));
   CVirtualDevice::SetBandRect(rect);
   m_rclValid = RECTL{0, 0, width, height};
@@ -84,6 +89,12 @@ BYTE* CFrameBufferVirtualDevice::EnsureBandBits() {
   m_pbBits = m_pbOwned.get();
   std::memset(m_pbBits, WhiteByte(), static_cast<size_t>(m_lBufferSize));
   return m_pbBits;
+}
+
+void CFrameBufferVirtualDevice::SurfaceErased(const _SURFOBJ* surface, BYTE value) {
+  const bool white = surface != nullptr && surface->pvBits != nullptr && value == WhiteByte();
+  m_pbErasedBits = white ? static_cast<const BYTE*>(surface->pvBits) : nullptr;
+  m_cbErasedBits = white ? surface->cjBits : 0;
 }
 
 BOOL CFrameBufferVirtualDevice::SetBandSurface(_SURFOBJ* surface) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <memory>
 
 #include "commonrenderextn/device/CVirtualDevice.h"
@@ -25,6 +26,10 @@ class CFrameBufferVirtualDevice : public CVirtualDevice {
   void SetBandRect(const RECTL& rect) override;
   // Takes the finished band's bits from the platform's band surface. TRUE.
   BOOL SetBandSurface(_SURFOBJ* surface);
+  // The caller has just set every byte of the surface's bits to value: the next SetBandRect, if
+  // the band's bits are those and value is white, leaves them unread. That call forgets it either
+  // way; a null surface forgets it at once.
+  void SurfaceErased(const _SURFOBJ* surface, BYTE value);
   // Draws the band on the output device as one raster; TRUE also when there is nothing to draw,
   // FALSE when the band's source objects cannot be built or the output device refuses the raster.
   [[nodiscard]] BOOL SendBand(CVirtualDevice* output, CColorMatcher* matcher);
@@ -52,6 +57,8 @@ class CFrameBufferVirtualDevice : public CVirtualDevice {
 
   [[maybe_unused]] CJobSettings* m_pSettings;  // not used by the band path; kept for the device's owner
   BYTE* m_pbBits = nullptr;
+  const BYTE* m_pbErasedBits = nullptr;  // bits made white by the caller since the last band start
+  size_t m_cbErasedBits = 0;
   std::unique_ptr<BYTE[]> m_pbOwned;
   bool m_bOwnBufferDue = false;  // an own buffer of m_lBufferSize bytes is sized but not yet made
   LONG m_lBufferSize = 0;

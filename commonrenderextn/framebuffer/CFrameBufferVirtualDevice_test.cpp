@@ -18,6 +18,15 @@ namespace {
 using devicetest::CRecordingVirtualDevice;
 using Calls = std::vector<std::string>;
 
+// A platform band surface over the given bits, rows stride bytes apart.
+SURFOBJ BandSurface(std::vector<BYTE>& bits, LONG stride) {
+  SURFOBJ surface{};
+  surface.pvBits = bits.data();
+  surface.cjBits = static_cast<ULONG>(bits.size());
+  surface.lDelta = stride;
+  return surface;
+}
+
 struct StrideCase {
   BYTE format;
   LONG width;
@@ -159,10 +168,7 @@ TEST(CFrameBufferVirtualDevice, BandSurfaceBitsAreBorrowed) {
   CFrameBufferVirtualDevice device(nullptr, 128);
   device.SetBandRect(RECTL{0, 0, 4, 4});
   std::vector<BYTE> bits(64, 0x11);
-  SURFOBJ surface{};
-  surface.pvBits = bits.data();
-  surface.cjBits = 64;
-  surface.lDelta = -16;
+  SURFOBJ surface = BandSurface(bits, -16);
   EXPECT_TRUE(device.SetBandSurface(&surface));
   EXPECT_EQ(device.GetBandBits(), bits.data());
   EXPECT_FALSE(device.OwnsBuffer());
@@ -182,10 +188,7 @@ TEST(CFrameBufferVirtualDevice, BandSurfaceSparesTheOwnBuffer) {
   EXPECT_FALSE(device.HasMadeOwnBuffer());
   EXPECT_TRUE(device.OwnsBuffer());
   std::vector<BYTE> bits(64, 0x11);
-  SURFOBJ surface{};
-  surface.pvBits = bits.data();
-  surface.cjBits = 64;
-  surface.lDelta = 16;
+  SURFOBJ surface = BandSurface(bits, 16);
   device.SetBandSurface(&surface);
   device.SetBandRect(RECTL{0, 4, 4, 8});  // the next band clears the platform's bits
   EXPECT_EQ(bits, std::vector<BYTE>(64, 0xFF));
@@ -194,6 +197,42 @@ TEST(CFrameBufferVirtualDevice, BandSurfaceSparesTheOwnBuffer) {
   EXPECT_TRUE(device.SendBand(&output, nullptr));
   EXPECT_EQ(output.TakeCalls().size(), 4u);
   EXPECT_FALSE(device.HasMadeOwnBuffer());
+}
+
+// The caller's word that the band's bits are white spares the next band start reading them again;
+// a word about other bits or another value, or one forgotten, changes nothing, and no word outlives
+// the band start that follows it. A byte set after the word shows whether the band start erased.
+TEST(CFrameBufferVirtualDevice, BitsTheCallerMadeWhiteAreNotErasedAgain) {
+  struct Case {
+    const char* name;
+    bool sameBits;
+    BYTE value;
+    bool forgotten;
+    BYTE after;
+  };
+  const Case cases[] = {
+      {"white, the band's bits", true, 0xFF, false, 0x11},
+      {"another value", true, 0x00, false, 0xFF},
+      {"other bits", false, 0xFF, false, 0xFF},
+      {"forgotten", true, 0xFF, true, 0xFF},
+  };
+  for (const Case& c : cases) {
+    CFrameBufferVirtualDevice device(nullptr, 128);
+    device.SetBandRect(RECTL{0, 0, 4, 4});
+    std::vector<BYTE> bits(64, 0xFF);
+    std::vector<BYTE> other(64, 0xFF);
+    SURFOBJ surface = BandSurface(bits, 16);
+    device.SetBandSurface(&surface);
+    const SURFOBJ erased = BandSurface(c.sameBits ? bits : other, 16);
+    device.SurfaceErased(&erased, c.value);
+    if (c.forgotten) device.SurfaceErased(nullptr, 0);
+    bits[5] = 0x11;
+    device.SetBandRect(RECTL{0, 4, 4, 8});
+    EXPECT_EQ(bits[5], c.after) << c.name;
+    bits[5] = 0x11;
+    device.SetBandRect(RECTL{0, 8, 4, 12});
+    EXPECT_EQ(bits[5], 0xFF) << c.name << ": the next band start";
+  }
 }
 
 // Without a band surface the band's bits are the device's own, made white (CMYK planes 0) when

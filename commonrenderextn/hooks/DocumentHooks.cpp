@@ -10,6 +10,8 @@
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/ownership/ScopeExit.h"
+#include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
 #include "commonrenderextn/hooks/CPrintProcessorEscapes.h"
 #include "commonrenderextn/hooks/DriverHooks.h"
 #include "commonrenderextn/hooks/DrawingTarget.h"
@@ -162,6 +164,13 @@ BOOL OEMStartBanding(SURFOBJ* pso, POINTL* pptl) {
     if (!call.Reach(pso, false)) return FALSE;
     CallUnidrv<PFN_DrvStartBanding>(call, INDEX_DrvStartBanding, pso, pptl);
     FillWhite(pso);
+    // The frame buffer, whose band start would read the same bits again, is told they are white;
+    // a band start that fails before it reaches the frame buffer leaves no such word behind.
+    CFrameBufferVirtualDevice* const frameBuffer = call.processor->GetFrameBufferDevice();
+    if (frameBuffer) frameBuffer->SurfaceErased(pso, kWhiteSample);
+    const ScopeExit forget([frameBuffer] {
+      if (frameBuffer) frameBuffer->SurfaceErased(nullptr, 0);
+    });
     const BOOL result = call.processor->BStartBanding(pso, pptl);
     call.processor->SetState(JobState_Banding);
     call.Log(u"Exiting");

@@ -92,12 +92,24 @@ void EraseBytes(BYTE* bytes, BYTE value, size_t count) {
 
 // First index i < count where the pixel test holds, a vector at a time while whole vectors fit
 // (vectorTest(d, i) tests lanes i .. i + N - 1), then pixel by pixel; else count. Lanes are words
-// unless the tag says bytes.
+// unless the tag says bytes. Long stretches without a hit (a white row against a white seed row)
+// are tested four vectors at a time, with one branch for the four.
 template <class D = D32, class VectorTest, class PixelTest>
 HWY_INLINE size_t FindFirst(size_t count, const VectorTest& vectorTest, const PixelTest& pixelTest) {
   const D d;
   const size_t N = hn::Lanes(d);
   size_t i = 0;
+  for (; i + 4 * N <= count; i += 4 * N) {
+    const auto first = vectorTest(d, i);
+    const auto second = vectorTest(d, i + N);
+    const auto third = vectorTest(d, i + 2 * N);
+    const auto fourth = vectorTest(d, i + 3 * N);
+    if (hn::AllFalse(d, hn::Or(hn::Or(first, second), hn::Or(third, fourth)))) continue;
+    if (!hn::AllFalse(d, first)) return i + hn::FindKnownFirstTrue(d, first);
+    if (!hn::AllFalse(d, second)) return i + N + hn::FindKnownFirstTrue(d, second);
+    if (!hn::AllFalse(d, third)) return i + 2 * N + hn::FindKnownFirstTrue(d, third);
+    return i + 3 * N + hn::FindKnownFirstTrue(d, fourth);
+  }
   for (; i + N <= count; i += N) {
     const auto match = vectorTest(d, i);
     if (!hn::AllFalse(d, match)) return i + hn::FindKnownFirstTrue(d, match);

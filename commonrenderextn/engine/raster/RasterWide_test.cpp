@@ -228,8 +228,9 @@ TEST(WideNormalizer, ConvertsLikeTheReferenceAlsoInPlace) {
   }
 }
 
+// Long enough for two groups of four of the widest vectors, a single vector and a tail.
 TEST(WideScans, FindTheFirstMatchAtEveryPosition) {
-  constexpr size_t kCount = 77;
+  constexpr size_t kCount = 149;
   std::vector<DWORD> a(kCount + 1, 7), b(kCount + 1, 7);
   EXPECT_EQ(kCount, rasterwide::FindFirstDifferent(a.data(), b.data(), kCount));
   EXPECT_EQ(kCount, rasterwide::FindFirstNotEqual(a.data(), 7, kCount));
@@ -250,6 +251,22 @@ TEST(WideScans, FindTheFirstMatchAtEveryPosition) {
     seed[at] = row[at] + 1;
     row[at + 1] = row[at];
     EXPECT_EQ(at, rasterwide::FindLiteralStop(row.data(), seed.data(), kCount));
+  }
+}
+
+// The byte scans, over two groups of four of the widest byte vectors, a single vector and a tail;
+// a second difference further on never hides the first.
+TEST(WideScans, FindTheFirstDifferentByteAtEveryPosition) {
+  constexpr size_t kCount = 583;
+  const Bytes seed(kCount, 0x5A);
+  EXPECT_EQ(kCount, rasterwide::FindFirstByteNotEqual(seed.data(), 0x5A, kCount));
+  EXPECT_EQ(kCount, rasterwide::FindFirstByteDifferent(seed.data(), seed.data(), kCount));
+  for (size_t at = 0; at < kCount; ++at) {
+    Bytes row = seed;
+    row[at] = 0xA5;
+    row[std::min(at + 100, kCount - 1)] = 0xA5;
+    EXPECT_EQ(at, rasterwide::FindFirstByteNotEqual(row.data(), 0x5A, kCount));
+    EXPECT_EQ(at, rasterwide::FindFirstByteDifferent(row.data(), seed.data(), kCount));
   }
 }
 
