@@ -136,9 +136,9 @@ void CObjVirtualDevice::PlaceOnGridIntersections() {
 
 void CObjVirtualDevice::ScreenedVectorsOff() { m_language.SetScreenedVectors(0, 0); }
 
-void CObjVirtualDevice::SelectPen(DWORD color, LONG width) {
+void CObjVirtualDevice::SelectPen(DWORD color, LONG width, LONG exactWidth) {
   m_language.Palette().SelectPen(static_cast<LONG>(color), std::max<LONG>(width, 0),
-                                 CQXGL2Palette::kColor | CQXGL2Palette::kWidth);
+                                 CQXGL2Palette::kColor | CQXGL2Palette::kWidth, std::max<LONG>(exactWidth, 0));
 }
 
 void CObjVirtualDevice::FillPolygon(const _TFillDescription& fill) {
@@ -159,7 +159,8 @@ LONG CObjVirtualDevice::NeedsSecondPass() const {
 
 void CObjVirtualDevice::SelectStrokePen(const _TStrokeDescription& stroke) {
   ScreenedVectorsOff();
-  SelectPen(stroke.dwColor, stroke.lWidth);
+  // Only a wide pen strokes its exact width; a thin one is a run of whole pixels.
+  SelectPen(stroke.dwColor, stroke.lWidth, stroke.lWidth > 1 ? stroke.lExactWidth : 0);
   if (CLanguagePattern* pattern = LoadBrushPattern(stroke)) m_language.SelectStrokePattern(*pattern);
   m_language.SetTransparencyMode(RopsDifferOf(stroke) ? 1 : 0);
 }

@@ -83,7 +83,7 @@ class CObjVirtualDevice : public CDocumentVirtualDevice {
   void PlaceOnGridIntersections();
   void FillPolygon(const _TFillDescription& fill);
   LONG NeedsSecondPass() const;
-  void SelectPen(DWORD color, LONG width);
+  void SelectPen(DWORD color, LONG width, LONG exactWidth = 0);
   // The stroke's pen, its pattern and the transparency mode.
   void SelectStrokePen(const _TStrokeDescription& stroke);
   void ScreenedVectorsOff();

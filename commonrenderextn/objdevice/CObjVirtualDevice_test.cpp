@@ -366,6 +366,40 @@ TEST_F(ObjVirtualDeviceTest, StrokeIsAPenOfItsWidthAndAnEncodedPolyline) {
                                      "<=" + Bytes({'O', 0xC4, 'O', 0xC4, '?', 0xD3, 0xBF}) + ";"));
 }
 
+// A wide stroke's pen is as wide as its exact width, and strokes of the same whole pixels but other
+// exact widths take other pens; a thin stroke's pen stays the table's, whatever its exact width.
+TEST_F(ObjVirtualDeviceTest, AWideStrokesPenIsItsExactWidth) {
+  StartPage();
+  const RECTL clip{0, 0, 100, 100};
+  const POINTL points[] = {{10 * 16, 10 * 16}, {50 * 16, 10 * 16}};
+  // The wide path as in the stroke above: sixteenths, half a pixel on, from (10.5, 10.5) 40 pixels on.
+  const std::string wide = "PE>" + Bytes({0xC7}) + "<=" + Bytes({'O', 0xC4, 'O', 0xC4, '?', 0xD3, 0xBF}) + ";";
+  const struct {
+    LONG width;
+    LONG exactWidth;
+    std::string stream;
+  } cases[] = {
+      // 44 sixteenths, 2.75 pixels: 2.75 x 25.4 / 300 = 0.2328333 mm, pen 2 (0xC3) in the polyline.
+      {3, 44,
+       Esc("%1B") + "MC1,240PP1PC2,0,0,255PW0.23283333,2PE:" + Bytes({0xC3}) + ";TR0IW0,0,100,100LA3,10.00" + wide},
+      // 48 sixteenths, 3 pixels: 0.254 mm is not pen 2's width, so pen 3 (0xC5).
+      {3, 48, "PC3,0,0,255PW0.25400000,3PE:" + Bytes({0xC5}) + ";" + wide},
+      // Back to 2.75 pixels: pen 2 again, only selected.
+      {3, 44, "PE:" + Bytes({0xC3}) + ";" + wide},
+      // One pixel of 20 sixteenths: the table's one pixel pen, 0.13 mm, pen 4 (0xC7), and the whole
+      // pixel path of a thin stroke: (10, 10), 10 doubled is 0xD3, and 39 pixels on, 'M' 0xC0.
+      {1, 20, "PP0IW0,0,99,99PC4,0,0,255PW0.13,4PE:" + Bytes({0xC7}) + "<=" + Bytes({0xD3, 0xD3, 'M', 0xC0, 0xBF})},
+  };
+  for (const auto& c : cases) {
+    _TStrokeDescription stroke = Stroke(c.width, 0xFF0000);
+    stroke.lMiterLimit = 10000;
+    stroke.lExactWidth = c.exactWidth;
+    EXPECT_EQ(device->StartStrokePath(&stroke, &clip, 2, points), VD_TAKEN);
+    EXPECT_EQ(device->EndStrokePath(), 0);
+    EXPECT_EQ(Visible(Take()), Visible(c.stream)) << c.exactWidth;
+  }
+}
+
 // A stroke of one pixel goes out in whole pixels on a centred grid, its end point pulled in by one.
 TEST_F(ObjVirtualDeviceTest, AOnePixelStrokeIsAnEncodedPolylineOfWholePixels) {
   StartPage();

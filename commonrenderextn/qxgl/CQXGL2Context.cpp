@@ -518,7 +518,7 @@ void CQXGL2Context::SetPenColor(LONG pen, DWORD color) {
   Vector(",%ld,%ld", static_cast<long>((color >> 8) & 0xFF), static_cast<long>((color >> 16) & 0xFF));
 }
 
-void CQXGL2Context::SetPenWidth(LONG pen, LONG width) {
+void CQXGL2Context::SetPenWidth(LONG pen, LONG width, LONG exactWidth) {
   if (width < 0 || pen < 0 || pen > kLargestPenNumber) return;
   ClosePolyline();
   if (width <= 1) {
@@ -528,10 +528,14 @@ void CQXGL2Context::SetPenWidth(LONG pen, LONG width) {
     return;
   }
   // A wider pen strokes a path placed to the sixteenth of a pixel, centred on it: it is exactly as
-  // wide as its pixels, in hundred-millionths of a millimetre, so that it covers as many.
+  // wide as its pixels, to the sixteenth, in hundred-millionths of a millimetre, so that it covers
+  // as many.
   constexpr int64_t kHundredMillionthsPerInch = 2540000000;
   constexpr int64_t kHundredMillionthsPerMm = 100000000;
-  const int64_t exact = (int64_t{width} * kHundredMillionthsPerInch + m_lResolution / 2) / m_lResolution;
+  constexpr int64_t kSixteenths = 16;
+  const int64_t sixteenths = exactWidth > 0 ? int64_t{exactWidth} : int64_t{width} * kSixteenths;
+  const int64_t perInch = int64_t{m_lResolution} * kSixteenths;
+  const int64_t exact = (sixteenths * kHundredMillionthsPerInch + perInch / 2) / perInch;
   Vector("PW%lld.%08lld,%d", static_cast<long long>(exact / kHundredMillionthsPerMm),
          static_cast<long long>(exact % kHundredMillionthsPerMm), static_cast<int>(pen));
 }

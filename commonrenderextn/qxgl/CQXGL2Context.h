@@ -81,7 +81,8 @@ class CQXGL2Context {
   void EndPolyline();
   void EndPage(LONG copies, BOOL fullEject, BOOL suppressEject, ILanguageJob* job);
   void SetPenColor(LONG pen, DWORD color);
-  void SetPenWidth(LONG pen, LONG width);
+  // WIDTH in whole pixels; a wide pen's EXACT_WIDTH in sixteenths of a pixel, 0 when it is WIDTH.
+  void SetPenWidth(LONG pen, LONG width, LONG exactWidth = 0);
   // "PE" (when no polyline is open) and ":" with the encoded pen: a pen selection inside a polyline.
   void SelectPenInPolyline(LONG pen);
   void SelectPenCommand(LONG pen);

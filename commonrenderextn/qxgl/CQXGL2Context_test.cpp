@@ -189,25 +189,44 @@ TEST_F(QXGL2ContextTest, APenIsDefinedOnceAndSelectedInsideThePolyline) {
   palette.SelectPen(0x00FF00, 50, CQXGL2Palette::kColor | CQXGL2Palette::kWidth);
   // 50 pixels at 300 dpi: 50 x 25.4 / 300 = 4.2333... millimetres.
   EXPECT_EQ("PC3,0,255,0PW4.23333333,3SP3", writer.Take());
+  palette.SelectPen(0x00FF00, 50, CQXGL2Palette::kColor | CQXGL2Palette::kWidth, 801);
+  // The same whole pixels but 801 sixteenths: another pen, 50.0625 x 25.4 / 300 = 4.238625 mm.
+  EXPECT_EQ("PC4,0,255,0PW4.23862500,4SP4", writer.Take());
+  palette.SelectPen(0x00FF00, 50, CQXGL2Palette::kColor | CQXGL2Palette::kWidth);
+  EXPECT_EQ("SP3", writer.Take());
 }
 
 // The thinnest pens, of no width and of one pixel, are as wide as the table of the resolution says;
-// a wider pen is exactly as wide as its pixels, to the hundred-millionth of a millimetre
-// (width x 25.4 / resolution, rounded).
+// a wider pen is exactly as wide as its pixels, or its exact width in sixteenths of a pixel when
+// given, to the hundred-millionth of a millimetre (width x 25.4 / resolution, rounded).
 TEST_F(QXGL2ContextTest, PenWidthsFollowTheTableOfTheResolution) {
   const struct {
     LONG resolution;
     LONG width;
     const char* text;
-  } cases[] = {{300, 0, "PW0.13,5"},        {300, 1, "PW0.13,5"},           {600, 1, "PW0.08,5"},
-               {1200, 0, "PW0.06,5"},       {720, 1, "PW0.08,5"},           {300, 2, "PW0.16933333,5"},
-               {300, 45, "PW3.81000000,5"}, {1200, 45, "PW0.95250000,5"},   {720, 2, "PW0.07055556,5"},
-               {600, 46, "PW1.94733333,5"}, {300, 3000, "PW254.00000000,5"}};
+    LONG exactWidth = 0;
+  } cases[] = {{300, 0, "PW0.13,5"},
+               {300, 1, "PW0.13,5"},
+               {600, 1, "PW0.08,5"},
+               {1200, 0, "PW0.06,5"},
+               {720, 1, "PW0.08,5"},
+               {300, 2, "PW0.16933333,5"},
+               {300, 45, "PW3.81000000,5"},
+               {1200, 45, "PW0.95250000,5"},
+               {720, 2, "PW0.07055556,5"},
+               {600, 46, "PW1.94733333,5"},
+               {300, 3000, "PW254.00000000,5"},
+               // 36 sixteenths, 2.25 pixels: 2.25 x 25.4 / 300 = 0.1905 mm.
+               {300, 2, "PW0.19050000,5", 36},
+               // 25 sixteenths at 1200 dpi: 1.5625 x 25.4 / 1200 = 0.033072916 mm, rounded up.
+               {1200, 2, "PW0.03307292,5", 25},
+               // A thin pen is the table's whatever its exact width.
+               {300, 1, "PW0.13,5", 20}};
   for (const auto& c : cases) {
     job.resolution = c.resolution;
     EXPECT_TRUE(writer.Init(&job));
-    writer.SetPenWidth(5, c.width);
-    EXPECT_EQ(c.text, writer.Take()) << c.resolution << " " << c.width;
+    writer.SetPenWidth(5, c.width, c.exactWidth);
+    EXPECT_EQ(c.text, writer.Take()) << c.resolution << " " << c.width << " " << c.exactWidth;
   }
   writer.SetPenWidth(1000, 1);
   writer.SetPenWidth(5, -1);
