@@ -39,6 +39,18 @@ std::string Job(LONG width, LONG height, const std::string& commands) {
          "SC;IP0,0,1016,-1016IR0,100SC0,1016,0,1016MC1,240" + commands + "PG;\x1b%-12345X@PJL EOJ\r\n";
 }
 
+// A line five pixels wide from (2, 3) right to (7, 3) and down to (7, 8), under these line
+// attributes, centred on the grid.
+std::string CornerOfAWideLine(const std::string& attributes) {
+  return "PW0.125,1" + attributes + "PP0PE<=" + Numbers({2, 3}) + Numbers({5, 0, 0, 5}) + ";";
+}
+
+// The page of that line with butt ends, its two top rows by how the corner is joined.
+std::vector<std::string> CornerPage(const std::string& first, const std::string& second) {
+  const std::string across = "..KKKKKKKK.", down = ".....KKKKK.", blank = "...........";
+  return {blank, first, second, across, across, across, down, down, down, blank, blank};
+}
+
 const std::map<DWORD, char> kLetters = {{0xFFFFFF, '.'}, {0x000000, 'K'}, {0xFF0000, 'R'}, {0x0000FF, 'B'},
                                         {0x00FFFF, 'C'}, {0xFFFF00, 'Y'}, {0xFF00FF, 'M'}};
 
@@ -131,6 +143,20 @@ const PlotCase kPlotCases[] = {
      5,
      "PW0.075,1LA1,4PP0PE<=" + Numbers({1, 2}) + Numbers({4, 0}) + ";",
      {"........", "KKKKKKK.", "KKKKKKK.", "KKKKKKK.", "........"}},
+    // A corner of a line five pixels wide, butt ends: mitered, the miter cut to a bevel past the
+    // limit, beveled, round, and without a join the segments' butt ends leave the corner open.
+    {"CornerMitered", 11, 11, CornerOfAWideLine("LA1,1LA2,2"), CornerPage("..KKKKKKKK.", "..KKKKKKKK.")},
+    {"CornerMiterPastTheLimit", 11, 11, CornerOfAWideLine("LA1,1LA2,2LA3,1"), CornerPage("..KKKKKK...", "..KKKKKKK..")},
+    {"CornerBeveled", 11, 11, CornerOfAWideLine("LA1,1LA2,5"), CornerPage("..KKKKKK...", "..KKKKKKK..")},
+    // Square ends reach past the line's own ends only, not past its corners.
+    {"CornerBeveledSquareEnds",
+     11,
+     11,
+     CornerOfAWideLine("LA1,2LA2,5"),
+     {"...........", "KKKKKKKK...", "KKKKKKKKK..", "KKKKKKKKKK.", "KKKKKKKKKK.", "KKKKKKKKKK.", ".....KKKKK.",
+      ".....KKKKK.", ".....KKKKK.", ".....KKKKK.", ".....KKKKK."}},
+    {"CornerRound", 11, 11, CornerOfAWideLine("LA1,1LA2,4"), CornerPage("..KKKKKKK..", "..KKKKKKKK.")},
+    {"CornerNotJoined", 11, 11, CornerOfAWideLine("LA1,1LA2,6"), CornerPage("..KKKKKK...", "..KKKKKK...")},
     // A polygon filled on the grid's intersections: a square with a square hole, alternate and
     // winding (the hole drawn the same way round, so winding fills it).
     {"PolygonFilledAlternate",

@@ -13,8 +13,34 @@ constexpr int kCurveSteps = 16;
 // How far a butt end reaches past its point centred on the grid, where the point names a pixel's
 // centre: just enough that the pixel counts.
 constexpr double kButtEndReach = 1e-3;
+// Sides of the polygon that stands for a round join or end: far finer than a pixel even for the
+// widest pens.
+constexpr int kRoundSides = 256;
+constexpr double kPi = 3.14159265358979323846;
 
 PlotPoint Plus(PlotPoint a, PlotPoint b) { return {a.x + b.x, a.y + b.y}; }
+
+// An outline turned so that its signed area is positive: outlines of one line all turn the same
+// way, so that non-zero winding fills their union once.
+std::vector<PlotPoint> Turned(std::vector<PlotPoint> outline) {
+  double area = 0;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const PlotPoint& a = outline[i];
+    const PlotPoint& b = outline[(i + 1) % outline.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  if (area < 0) std::reverse(outline.begin(), outline.end());
+  return outline;
+}
+
+std::vector<PlotPoint> Disc(PlotPoint centre, double radius) {
+  std::vector<PlotPoint> outline;
+  for (int i = 0; i < kRoundSides; ++i) {
+    const double angle = 2 * kPi * i / kRoundSides;
+    outline.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+  }
+  return Turned(std::move(outline));
+}
 
 DWORD Channel(double value) { return static_cast<DWORD>(std::clamp(std::lround(value), 0L, 255L)); }
 
@@ -283,11 +309,22 @@ const QxglPlotter::Pen& QxglPlotter::CurrentPen() {
 void QxglPlotter::SetLineAttributes(const std::vector<double>& numbers) {
   if (numbers.empty()) {
     buttEnds = false;
+    roundEnds = false;
+    join = 0;
+    miterLimit = 5;
     return;
   }
   if (numbers.size() % 2 != 0) return Fault("line attributes of " + std::to_string(numbers.size()) + " numbers");
   for (size_t i = 0; i < numbers.size(); i += 2) {
-    if (std::lround(numbers[i]) == 1) buttEnds = std::lround(numbers[i + 1]) == 1;
+    const long kind = std::lround(numbers[i]);
+    if (kind == 1) {
+      buttEnds = std::lround(numbers[i + 1]) == 1;
+      roundEnds = std::lround(numbers[i + 1]) == 4;
+    } else if (kind == 2) {
+      join = std::lround(numbers[i + 1]);
+    } else if (kind == 3) {
+      miterLimit = std::max(1.0, numbers[i + 1]);
+    }
   }
 }
 
@@ -351,28 +388,73 @@ VectorDrawing QxglPlotter::Drawing() const {
 }
 
 // A line as the union of its segments, each a rectangle as wide as the pen reaching half the
-// width past both ends (butt ends: just to them, and centred on the grid to the pixels they name),
-// all turning the same way so that non-zero winding fills their union once.
+// width past both ends (butt and round ends: just to them, and centred on the grid to the pixels
+// they name), its joins and its round ends.
 void QxglPlotter::StrokeOutline(const std::vector<PlotPoint>& points, bool closed) {
   if (points.empty() || !PageKnown()) return;
   const double half = CurrentPen().widthMm * kPlotterUnitsPerMm / 2;
-  const double reach = !buttEnds ? half : gridCentred ? kButtEndReach : 0;
+  const double buttReach = gridCentred ? kButtEndReach : 0;
+  const double endReach = !buttEnds && !roundEnds ? half : buttReach;
+  // Without a join every segment ends as the line does; with one, only the line's own ends do.
+  const bool joined = join == 2 || join == 4 || join == 5;
   VectorDrawing line = Drawing();
   line.winding = true;
   const size_t segments = closed ? points.size() : points.size() - 1;
   for (size_t i = 0; i < std::max<size_t>(segments, 1); ++i) {
     const PlotPoint a = OnPage(points[i]);
     const PlotPoint b = OnPage(points[(i + 1) % points.size()]);
+    const bool lineStart = !closed && i == 0, lineEnd = !closed && i + 1 >= segments;
+    const double reachBefore = joined && !lineStart ? buttReach : endReach;
+    const double reachAfter = joined && !lineEnd ? buttReach : endReach;
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     const PlotPoint direction = length > 0 ? PlotPoint{(b.x - a.x) / length, (b.y - a.y) / length} : PlotPoint{1, 0};
-    const PlotPoint along{direction.x * reach, direction.y * reach};
+    const PlotPoint before{direction.x * reachBefore, direction.y * reachBefore};
+    const PlotPoint after{direction.x * reachAfter, direction.y * reachAfter};
     const PlotPoint across{-direction.y * half, direction.x * half};
-    line.outlines.push_back({{a.x - along.x + across.x, a.y - along.y + across.y},
-                             {b.x + along.x + across.x, b.y + along.y + across.y},
-                             {b.x + along.x - across.x, b.y + along.y - across.y},
-                             {a.x - along.x - across.x, a.y - along.y - across.y}});
+    line.outlines.push_back(Turned({{a.x - before.x + across.x, a.y - before.y + across.y},
+                                    {b.x + after.x + across.x, b.y + after.y + across.y},
+                                    {b.x + after.x - across.x, b.y + after.y - across.y},
+                                    {a.x - before.x - across.x, a.y - before.y - across.y}}));
+  }
+  const size_t inner = closed ? points.size() : points.size() - 1;
+  for (size_t i = closed ? 0 : 1; i < inner; ++i) {
+    std::vector<PlotPoint> piece = joined
+                                       ? JoinOutline(OnPage(points[(i + points.size() - 1) % points.size()]),
+                                                     OnPage(points[i]), OnPage(points[(i + 1) % points.size()]), half)
+                                   : roundEnds ? Disc(OnPage(points[i]), half)
+                                               : std::vector<PlotPoint>{};
+    if (!piece.empty()) line.outlines.push_back(std::move(piece));
+  }
+  if (roundEnds && !closed) {
+    line.outlines.push_back(Disc(OnPage(points.front()), half));
+    line.outlines.push_back(Disc(OnPage(points.back()), half));
   }
   drawings.push_back(std::move(line));
+}
+
+std::vector<PlotPoint> QxglPlotter::JoinOutline(PlotPoint before, PlotPoint at, PlotPoint after, double half) const {
+  if (join == 4) return Disc(at, half);
+  if (join != 2 && join != 5) return {};
+  const PlotPoint u{at.x - before.x, at.y - before.y};
+  const PlotPoint v{after.x - at.x, after.y - at.y};
+  const double lu = std::hypot(u.x, u.y), lv = std::hypot(v.x, v.y);
+  if (lu == 0 || lv == 0) return {};
+  // The piece lies on the outer side, the one the line turns away from.
+  const double side = u.x * v.y - u.y * v.x > 0 ? -1.0 : 1.0;
+  const PlotPoint n1{-u.y / lu * half * side, u.x / lu * half * side};
+  const PlotPoint n2{-v.y / lv * half * side, v.x / lv * half * side};
+  std::vector<PlotPoint> piece = {at, Plus(at, n1)};
+  if (join == 2) {
+    // A miter longer than the limit allows is cut to a bevel.
+    const double cosine = std::clamp((u.x * v.x + u.y * v.y) / (lu * lv), -1.0, 1.0);
+    const double miter = 1.0 / std::max(std::sqrt((1.0 + cosine) / 2.0), 1e-9);
+    const PlotPoint m = Plus(n1, n2);
+    const double lm = std::hypot(m.x, m.y);
+    if (miter <= miterLimit && lm > 0)
+      piece.push_back({at.x + m.x / lm * half * miter, at.y + m.y / lm * half * miter});
+  }
+  piece.push_back(Plus(at, n2));
+  return Turned(std::move(piece));
 }
 
 void QxglPlotter::FillRectangle(PlotPoint corner, PlotPoint far) {

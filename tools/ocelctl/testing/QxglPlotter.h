@@ -106,6 +106,8 @@ class QxglPlotter {
 
   VectorDrawing Drawing() const;
   void StrokeOutline(const std::vector<PlotPoint>& points, bool closed);
+  // The join's piece at AT between a segment from BEFORE and one to AFTER, for a pen HALF wide.
+  std::vector<PlotPoint> JoinOutline(PlotPoint before, PlotPoint at, PlotPoint after, double half) const;
   const Pen& CurrentPen();
 
   std::optional<PlotPoint> page;  // length, width
@@ -119,6 +121,9 @@ class QxglPlotter {
   long pen = 1;
   bool gridCentred = true;
   bool buttEnds = false;
+  bool roundEnds = false;
+  long join = 0;          // LA2: 2 mitered, 4 round, 5 beveled; anything else joins nothing
+  double miterLimit = 5;  // LA3: the longest miter, in pen widths
   LONG logicalOperation = 252;
   bool penDown = false;
   PlotPoint position;
