@@ -303,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(Shard, PrintModesAgreeRowsTest, ::testing::Range(0, kRo
 // A page of what tells the modes apart, drawn in the order that does: a hairline fill drawn first
 // and one after a stroke (one pixel wide at 300 dpi), a slanted triangle, text, a picture with
 // transparency over a fill, a picture after vectors, wide strokes whose widths are no whole number
-// of pixels, and a fill that runs past the page's printable edge on the right and at the bottom.
-// WIDTH and HEIGHT are the job's page in points.
+// of pixels, a wide stroke with a mitered corner, and a fill that runs past the page's printable edge on the right and
+// at the bottom. WIDTH and HEIGHT are the job's page in points.
 std::string WholePage(int width, int height) {
   const std::string w = std::to_string(width), h = std::to_string(height);
   return "page " + w + " " + h +
@@ -319,6 +319,7 @@ std::string WholePage(int width, int height) {
          "image red.png 150 60 20 10\n"
          "stroke #FF8000 1.5 path M 30 160 L 200 160\n"
          "stroke #008080 2.25 path M 220 120 L 260 240\n"
+         "stroke #800080 1.5 path M 30 176 L 200 176 L 200 240\n"
          "fill #00FF00 rect " +
          std::to_string(width - 100) + " " + std::to_string(height - 100) + " 200 200\n";
 }
