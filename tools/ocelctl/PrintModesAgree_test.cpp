@@ -320,20 +320,23 @@ std::string WholePage(int width, int height) {
          "stroke #FF8000 1.5 path M 30 160 L 200 160\n"
          "stroke #008080 2.25 path M 220 120 L 260 240\n"
          "stroke #800080 1.5 path M 30 176 L 200 176 L 200 240\n"
+         "stroke #000080 1.5 path M 30 200 L 170 210 L 110 260\n"
          "fill #00FF00 rect " +
          std::to_string(width - 100) + " " + std::to_string(height - 100) + " 200 200\n";
 }
 
 // Colours of the page as the rasters keep them.
-constexpr DWORD kWhite = 0xFFFFFF & kColourBits;
+constexpr DWORD kWhite = 0xFFFFFF & kColourBits, kNavy = 0x000080 & kColourBits;
 
 struct PageRow {
   Row row;
   int dpi = 300;
   int pageWidth = 612;  // the job's page, points
   int pageHeight = 792;
-  // The colours whose pixels the modes are known to lay apart still. A colour listed that no longer
-  // differs fails the row, so the list only shrinks.
+  // The colours whose pixels the modes are known to lay apart still: a slanted wide stroke (navy),
+  // whose widened outline the bands place to the sixteenth of a pixel while the printer widens the
+  // path exactly, so that now and then a pixel centre lies between the two edges. A colour listed
+  // that no longer differs fails the row, so the list only shrinks.
   std::vector<DWORD> knownToDiffer;
 };
 
@@ -355,7 +358,7 @@ std::vector<PageRow> PageRows() {
   add("Letter", false, "180", "", 300, 612, 792, {});
   add("Letter", false, "270", "", 300, 612, 792, {});
   add("Letter", false, "", "A3", 300, 612, 792, {});
-  add("Letter", false, "90", "A4", 300, 612, 792, {});
+  add("Letter", false, "90", "A4", 300, 612, 792, {kNavy});
   // Finer resolutions on smaller papers, to keep the pages small.
   add("Card", false, "", "", 600, 288, 216, {});
   add("Card", false, "90", "", 600, 288, 216, {});
