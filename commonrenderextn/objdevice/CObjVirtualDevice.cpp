@@ -23,6 +23,10 @@ constexpr ULONG kBezierPointsPerCommand = 60;
 constexpr LONG kFixFractionBits = 4;
 constexpr LONG kHalfPixelFix = 8;
 
+// A stroke wider than a pixel is the band of its pen along the path, placed as a filled outline is
+// and as wide as its exact width; a thinner one is a run of pixels, from whole pixel to whole pixel.
+bool IsWide(const _TStrokeDescription& stroke) { return stroke.lWidth > 1; }
+
 // A ROP3 that, for some pattern and source, gives the inverse of the destination: one of its
 // four 2-bit groups is 01.
 bool InvertsDestination(BYTE rop3) {
@@ -160,7 +164,7 @@ LONG CObjVirtualDevice::NeedsSecondPass() const {
 void CObjVirtualDevice::SelectStrokePen(const _TStrokeDescription& stroke) {
   ScreenedVectorsOff();
   // Only a wide pen strokes its exact width; a thin one is a run of whole pixels.
-  SelectPen(stroke.dwColor, stroke.lWidth, stroke.lWidth > 1 ? stroke.lExactWidth : 0);
+  SelectPen(stroke.dwColor, stroke.lWidth, IsWide(stroke) ? stroke.lExactWidth : 0);
   if (CLanguagePattern* pattern = LoadBrushPattern(stroke)) m_language.SelectStrokePattern(*pattern);
   m_language.SetTransparencyMode(RopsDifferOf(stroke) ? 1 : 0);
 }
@@ -234,10 +238,12 @@ LONG CObjVirtualDevice::StartStrokePath(_TStrokeDescription* stroke, const RECTL
   if (!stroke || RefusesStroke(*stroke)) return 0;
   m_pCurrentStroke = stroke;
   ApplyPassRop(*stroke);
-  // A stroke wider than a pixel is the band of its pen along the path, placed as a filled outline
-  // is; a thinner one is a run of pixels, from whole pixel to whole pixel.
-  const bool wide = stroke->lWidth > 1;
-  wide ? PlaceOnGridIntersections() : SelectPixelPlacement(*stroke);
+  const bool wide = IsWide(*stroke);
+  if (wide) {
+    PlaceOnGridIntersections();
+  } else {
+    SelectPixelPlacement(*stroke);
+  }
   SelectStrokePen(*stroke);
   m_language.SetInputWindow(clipBounds ? *clipBounds : WholeBand());
   SetLineAttributes(stroke);

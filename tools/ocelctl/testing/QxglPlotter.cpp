@@ -17,6 +17,9 @@ constexpr double kButtEndReach = 1e-3;
 // widest pens.
 constexpr int kRoundSides = 256;
 constexpr double kPi = 3.14159265358979323846;
+// Line ends of "LA1".
+constexpr long kButtCap = 1;
+constexpr long kRoundCap = 4;
 
 PlotPoint Plus(PlotPoint a, PlotPoint b) { return {a.x + b.x, a.y + b.y}; }
 
@@ -308,8 +311,7 @@ const QxglPlotter::Pen& QxglPlotter::CurrentPen() {
 
 void QxglPlotter::SetLineAttributes(const std::vector<double>& numbers) {
   if (numbers.empty()) {
-    buttEnds = false;
-    roundEnds = false;
+    cap = 0;
     join = 0;
     miterLimit = 5;
     return;
@@ -318,8 +320,7 @@ void QxglPlotter::SetLineAttributes(const std::vector<double>& numbers) {
   for (size_t i = 0; i < numbers.size(); i += 2) {
     const long kind = std::lround(numbers[i]);
     if (kind == 1) {
-      buttEnds = std::lround(numbers[i + 1]) == 1;
-      roundEnds = std::lround(numbers[i + 1]) == 4;
+      cap = std::lround(numbers[i + 1]);
     } else if (kind == 2) {
       join = std::lround(numbers[i + 1]);
     } else if (kind == 3) {
@@ -393,6 +394,7 @@ VectorDrawing QxglPlotter::Drawing() const {
 void QxglPlotter::StrokeOutline(const std::vector<PlotPoint>& points, bool closed) {
   if (points.empty() || !PageKnown()) return;
   const double half = CurrentPen().widthMm * kPlotterUnitsPerMm / 2;
+  const bool buttEnds = cap == kButtCap, roundEnds = cap == kRoundCap;
   const double buttReach = gridCentred ? kButtEndReach : 0;
   const double endReach = !buttEnds && !roundEnds ? half : buttReach;
   // Without a join every segment ends as the line does; with one, only the line's own ends do.
@@ -416,13 +418,15 @@ void QxglPlotter::StrokeOutline(const std::vector<PlotPoint>& points, bool close
                                     {b.x + after.x - across.x, b.y + after.y - across.y},
                                     {a.x - before.x - across.x, a.y - before.y - across.y}}));
   }
-  const size_t inner = closed ? points.size() : points.size() - 1;
-  for (size_t i = closed ? 0 : 1; i < inner; ++i) {
-    std::vector<PlotPoint> piece = joined
-                                       ? JoinOutline(OnPage(points[(i + points.size() - 1) % points.size()]),
-                                                     OnPage(points[i]), OnPage(points[(i + 1) % points.size()]), half)
-                                   : roundEnds ? Disc(OnPage(points[i]), half)
-                                               : std::vector<PlotPoint>{};
+  // The points between segments: a join's piece, or without a join the round ends that meet there.
+  for (size_t i = closed ? 0 : 1; i < segments; ++i) {
+    std::vector<PlotPoint> piece;
+    if (joined) {
+      piece = JoinOutline(OnPage(points[(i + points.size() - 1) % points.size()]), OnPage(points[i]),
+                          OnPage(points[(i + 1) % points.size()]), half);
+    } else if (roundEnds) {
+      piece = Disc(OnPage(points[i]), half);
+    }
     if (!piece.empty()) line.outlines.push_back(std::move(piece));
   }
   if (roundEnds && !closed) {

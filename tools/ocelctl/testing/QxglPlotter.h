@@ -21,10 +21,12 @@
 //   1 non-zero winding) and "EP" strokes.
 // Drawing commands: "PE" encoded polylines (below), "PD" with Bezier curves "BR" (relative to the
 // curve's start) and "BZ" (absolute), three points a curve, and "RR<dx>,<dy>", a filled rectangle
-// from the pen's position. Line types, joins, fill patterns and screening are not pictured: lines
-// are solid, fills in the pen's colour. A line's ends reach half the pen's width past its points,
-// except butt ends ("LA1,1"), which stop at them; centred on the grid, where each point names a
-// pixel, they cover that pixel, as a rectangle covers its corner pixels.
+// from the pen's position. Line types, fill patterns and screening are not pictured: lines are
+// solid, fills in the pen's colour. A line's ends reach half the pen's width past its points,
+// except butt ends ("LA1,1"), which stop at them (centred on the grid, where each point names a
+// pixel, they cover that pixel, as a rectangle covers its corner pixels), and round ends ("LA1,4"),
+// a disc about each. Segments meet as "LA2" joins them (2 mitered up to the "LA3" limit, 4 round,
+// 5 beveled); any other join leaves them unjoined.
 //
 // "PE": flags and numbers up to ";". A number is base 64, least significant digit first: bytes 63
 // to 126 are digits (the byte less 63) followed by more, a byte of 191 to 254 the last digit (the
@@ -120,8 +122,7 @@ class QxglPlotter {
   std::map<long, Pen> pens;
   long pen = 1;
   bool gridCentred = true;
-  bool buttEnds = false;
-  bool roundEnds = false;
+  long cap = 0;           // LA1: 1 butt, 4 round; anything else reaches half the pen past the points
   long join = 0;          // LA2: 2 mitered, 4 round, 5 beveled; anything else joins nothing
   double miterLimit = 5;  // LA3: the longest miter, in pen widths
   LONG logicalOperation = 252;
