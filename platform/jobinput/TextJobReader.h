@@ -1,4 +1,4 @@
-// The job text form: one drawing call a line, read exactly into pages (the README's "Job input"
+// The job text form: one drawing call a line, read exactly into pages (docs/man/ocel-job.5.md
 // describes it). Any line it does not understand ends the reading with the line's number.
 #pragma once
 

@@ -56,7 +56,8 @@ std::string VerbTable::Help() const {
   std::string help =
       "usage: ocelctl <verb> [arguments]\n"
       "       ocelctl help <verb>\n\n"
-      "The system keeps its state under $OCEL_SYSTEM_ROOT (default ~/.local/share/ocel).\n\n"
+      "The system keeps its state under $OCEL_SYSTEM_ROOT (default $XDG_DATA_HOME/ocel,\n"
+      "or ~/.local/share/ocel when XDG_DATA_HOME is not set).\n\n"
       "verbs:\n";
   size_t width = 0;
   for (const auto& v : m_verbs) width = std::max(width, v->Name().size());

@@ -6,7 +6,7 @@
 // Formats, recognised by their content, never by the file's name:
 // - PDF: every page, its paths, fills, strokes, clips, pictures and glyphs;
 // - PNG and JPEG: one page with the picture fitted to the page, centred, its aspect kept;
-// - the job text form (README, "Job input"): one drawing call a line, for exact tests.
+// - the job text form (docs/man/ocel-job.5.md): one drawing call a line, for exact tests.
 //
 // Bad input never throws, crashes or grows without bound: Open answers null with a message. The
 // limits below hold for every reader; a document beyond them is refused, not cut short.
