@@ -17,6 +17,7 @@
   (platform/ linked there), ocelctl being the tool given. A command exits 0 unless its line ends in
   `# exit N`; the `# TEXT` lines right under a command are found in what it wrote (`...` in TEXT
   stands for any text).
+- Every link between the pages leads to a file that is there.
 - The front page is at most 150 lines.
 Each disagreement is one line; the exit status is 1 when there is any."""
 import os
@@ -186,6 +187,15 @@ def check_environment(src, problems):
             problems.append(f'docs/admin/environment.md: {name} is read by nothing')
 
 
+def check_links(src, problems):
+    pages = [os.path.join(src, 'README.md')] + [os.path.join(d, f) for d, _, fs in os.walk(os.path.join(src, 'docs'))
+                                                for f in fs if f.endswith('.md')]
+    for page in sorted(pages):
+        for link in re.findall(r'\]\(([^)#]+)(?:#[^)]*)?\)', open(page).read()):
+            if not re.match(r'[a-z]+:', link) and not os.path.exists(os.path.join(os.path.dirname(page), link)):
+                problems.append(f'{os.path.relpath(page, src)}: the link {link} leads nowhere')
+
+
 def example_blocks(src):
     """(file, block text) of each runnable example block."""
     files = [os.path.join(src, 'README.md')]
@@ -249,6 +259,7 @@ def main():
     for verb, summary in verbs.items():
         check_page(src, tool, verb, summary, verbs, problems)
     check_environment(src, problems)
+    check_links(src, problems)
     if '--skip-examples' not in sys.argv:
         check_examples(src, tool, problems)
     for problem in problems:

@@ -143,6 +143,8 @@ class DocsCheckTest(unittest.TestCase):
              ['docs/dev: OCEL_TEST_ONLY, which the tests or scripts read, is not documented']),
             ('a variable read by nothing', {'lib/Root.cpp': ''}, None,
              ['docs/admin/environment.md: OCEL_ROOT_DIR is read by nothing']),
+            ('a link that leads nowhere', {'docs/user/x.md': 'See [the guide](guide.md).'}, None,
+             ['docs/user/x.md: the link guide.md leads nowhere']),
             ('an example that fails', {'docs/man/ocelctl-alpha.md': page.replace('alpha run\n# ran', 'alpha walk')},
              None, ['docs/man/ocelctl-alpha.md: `ocelctl alpha walk` exits 2, not 0: ']),
             ('an example that says otherwise', {'docs/man/ocelctl-alpha.md': page.replace('# ran', '# walked')}, None,
