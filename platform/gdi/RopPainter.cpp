@@ -3,6 +3,8 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "RasterOperation.h"
 
@@ -16,11 +18,20 @@ bool RopPainter::FillSolid(LONG y, LONG x0, LONG x1) {
   const ULONG bpp = m_pixels.BitsPerPixel();
   BYTE* row = m_pixels.Row(y);
   ULONG value = m_brush->Solid() & m_pixels.ValueMask();
-  // pixman fills no 24-bit rows: the three bytes go out pixel after pixel.
+  // pixman fills no 24-bit rows: a grey (black, white) is one byte throughout, any other colour
+  // goes out four pixels (three words) at a time.
   if (bpp == 24) {
     const BYTE first = static_cast<BYTE>(value), second = static_cast<BYTE>(value >> 8),
                third = static_cast<BYTE>(value >> 16);
-    for (BYTE* p = row + 3 * static_cast<intptr_t>(x0); p < row + 3 * static_cast<intptr_t>(x1); p += 3) {
+    BYTE* p = row + 3 * static_cast<intptr_t>(x0);
+    BYTE* const end = row + 3 * static_cast<intptr_t>(x1);
+    if (first == second && second == third) {
+      std::memset(p, first, static_cast<size_t>(end - p));
+      return true;
+    }
+    const BYTE four[12] = {first, second, third, first, second, third, first, second, third, first, second, third};
+    for (; end - p >= static_cast<ptrdiff_t>(sizeof(four)); p += sizeof(four)) std::memcpy(p, four, sizeof(four));
+    for (; p < end; p += 3) {
       p[0] = first;
       p[1] = second;
       p[2] = third;

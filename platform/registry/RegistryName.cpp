@@ -44,7 +44,23 @@ std::string FoldedName(std::u16string_view name) {
   return bytes;
 }
 
-bool SameName(std::u16string_view a, std::u16string_view b) { return FoldedName(a) == FoldedName(b); }
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  // Key by key, as their folded names compare, without making them; the same unit (not half of a
+  // pair) is the same key.
+  size_t i = 0;
+  size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i] == b[j] && (a[i] < 0xD800 || a[i] > 0xDFFF)) {
+      ++i;
+      ++j;
+      continue;
+    }
+    if (CharCase::UpperKey(CharCase::FoldedAt(a.data(), i, a.size())) !=
+        CharCase::UpperKey(CharCase::FoldedAt(b.data(), j, b.size())))
+      return false;
+  }
+  return i == a.size() && j == b.size();
+}
 
 std::string NameBytes(std::u16string_view name) {
   return std::string(reinterpret_cast<const char*>(name.data()), name.size() * sizeof(char16_t));
