@@ -62,7 +62,6 @@ struct _TStrokeDescription : _TFillDescription {
   LONG lJoin = STROKE_JOIN_ROUND;
   LONG lEnd = STROKE_END_ROUND;
   LONG lWidth = 0;       // device pixels
-  LONG lExactWidth = 0;  // a geometric width in sixteenths of a device pixel; 0: lWidth whole pixels
   LONG lMiterLimit = 0;  // the attribute's miter limit x 1000
   LONG lStyleKind = STROKE_STYLE_SOLID;
   LONG lStyleCount = 0;

@@ -1,8 +1,9 @@
 #include "commonrenderextn/objdevice/CObjVirtualDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <vector>
 
 #include "common/diagnostics/ZLog.h"
 #include "commonrenderextn/fontcache/CFontCache.h"
@@ -19,13 +20,35 @@ constexpr LONG kLargestCopies = 32767;
 constexpr LONG kDefaultMiterLimit = 5000;
 constexpr LONG kDefaultLineAttribute = 1;
 constexpr ULONG kBezierPointsPerCommand = 60;
-// Device coordinates come in 28.4 fixed point.
-constexpr LONG kFixFractionBits = 4;
-constexpr LONG kHalfPixelFix = 8;
 
-// A stroke wider than a pixel is the band of its pen along the path, placed as a filled outline is
-// and as wide as its exact width; a thinner one is a run of pixels, from whole pixel to whole pixel.
+bool SamePoint(const POINTL& a, const POINTL& b) { return a.x == b.x && a.y == b.y; }
+
+// A stroke wider than a pixel is the band of its pen along the path, joined at its corners.
 bool IsWide(const _TStrokeDescription& stroke) { return stroke.lWidth > 1; }
+
+// The cubic curve from FROM through the three CONTROL points (28.4 fixed point) as the points of a
+// line, appended to LINE: short enough sides that the line leaves the curve by a quarter of a pixel
+// at most, the curve's end the last point.
+void FlattenCurve(const POINTL& from, const POINTL* control, std::vector<POINTL>& line) {
+  constexpr double kFix = 16;
+  constexpr double kLargestDeparture = kFix / 4;
+  constexpr int kMostSides = 64;
+  const double x[4] = {double(from.x), double(control[0].x), double(control[1].x), double(control[2].x)};
+  const double y[4] = {double(from.y), double(control[0].y), double(control[1].y), double(control[2].y)};
+  // A curve split into n sides leaves them by 3/4 of its largest second difference over n squared.
+  const double bend = std::max(std::hypot(x[0] - 2 * x[1] + x[2], y[0] - 2 * y[1] + y[2]),
+                               std::hypot(x[1] - 2 * x[2] + x[3], y[1] - 2 * y[2] + y[3]));
+  const int sides = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * bend / kLargestDeparture))), 1, kMostSides);
+  for (int step = 1; step < sides; ++step) {
+    const double t = static_cast<double>(step) / sides, u = 1 - t;
+    const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+    const auto at = [&w](const double(&c)[4]) {
+      return static_cast<LONG>(std::lround(w[0] * c[0] + w[1] * c[1] + w[2] * c[2] + w[3] * c[3]));
+    };
+    line.push_back(POINTL{at(x), at(y)});
+  }
+  line.push_back(control[2]);
+}
 
 // A ROP3 that, for some pattern and source, gives the inverse of the destination: one of its
 // four 2-bit groups is 01.
@@ -76,17 +99,19 @@ LONG CObjVirtualDevice::DeviceResolution() {
 }
 
 POINTL CObjVirtualDevice::Converted(const POINTL& point) const {
-  // Filled outlines and wide strokes go out to the sixteenth of a pixel, moved by half a pixel, and
-  // are read on the grid's intersections: the bands cover the pixels whose centres (whole
-  // coordinates) lie inside the outline or the pen's band along the path, the printer those whose
-  // centres (half coordinates) do, so that slanted edges and the sides of a stroke cover the same
-  // pixels in both modes. A path stroked and filled is filled alike: its outline is drawn along
-  // the filled polygon's edge.
-  if (m_language.FractionBits() == kFixFractionBits) {
-    const auto shifted = [](LONG fix) {
-      return static_cast<LONG>(std::clamp<int64_t>(int64_t{fix} + kHalfPixelFix, INT32_MIN, INT32_MAX));
-    };
-    return POINTL{shifted(point.x), shifted(point.y)};
+  // A fill's outline is sent rounded up to whole pixels: filled on the grid's intersections, it then
+  // covers the pixels the bands fill for the same outline (those whose whole coordinates lie inside
+  // it), and a page is the same page in both modes. A path stroked and filled is filled alike: its
+  // outline is drawn along the filled polygon's edge.
+  if (m_pCurrentFill && (!m_pCurrentStroke || m_bPolygon)) {
+    const auto up = [](LONG fix) { return static_cast<LONG>((int64_t{fix} + 15) >> 4); };
+    return POINTL{up(point.x), up(point.y)};
+  }
+  // A wide stroke, on the grid's intersections, lies where the pixels' centres are half a pixel on:
+  // its path goes out moved by half a pixel, to the nearest whole pixel.
+  if (m_pCurrentStroke && IsWide(*m_pCurrentStroke)) {
+    const auto moved = [](LONG fix) { return static_cast<LONG>((int64_t{fix} + 16) >> 4); };
+    return POINTL{moved(point.x), moved(point.y)};
   }
   POINTL converted{point.x >> 4, point.y >> 4};
   if (m_dwPageRotation == 3 && m_pCurrentStroke && (m_pCurrentStroke->lWidth & 1) != 0) ++converted.x;
@@ -140,9 +165,9 @@ void CObjVirtualDevice::PlaceOnGridIntersections() {
 
 void CObjVirtualDevice::ScreenedVectorsOff() { m_language.SetScreenedVectors(0, 0); }
 
-void CObjVirtualDevice::SelectPen(DWORD color, LONG width, LONG exactWidth) {
+void CObjVirtualDevice::SelectPen(DWORD color, LONG width) {
   m_language.Palette().SelectPen(static_cast<LONG>(color), std::max<LONG>(width, 0),
-                                 CQXGL2Palette::kColor | CQXGL2Palette::kWidth, std::max<LONG>(exactWidth, 0));
+                                 CQXGL2Palette::kColor | CQXGL2Palette::kWidth);
 }
 
 void CObjVirtualDevice::FillPolygon(const _TFillDescription& fill) {
@@ -163,8 +188,7 @@ LONG CObjVirtualDevice::NeedsSecondPass() const {
 
 void CObjVirtualDevice::SelectStrokePen(const _TStrokeDescription& stroke) {
   ScreenedVectorsOff();
-  // Only a wide pen strokes its exact width; a thin one is a run of whole pixels.
-  SelectPen(stroke.dwColor, stroke.lWidth, IsWide(stroke) ? stroke.lExactWidth : 0);
+  SelectPen(stroke.dwColor, stroke.lWidth);
   if (CLanguagePattern* pattern = LoadBrushPattern(stroke)) m_language.SelectStrokePattern(*pattern);
   m_language.SetTransparencyMode(RopsDifferOf(stroke) ? 1 : 0);
 }
@@ -238,8 +262,9 @@ LONG CObjVirtualDevice::StartStrokePath(_TStrokeDescription* stroke, const RECTL
   if (!stroke || RefusesStroke(*stroke)) return 0;
   m_pCurrentStroke = stroke;
   ApplyPassRop(*stroke);
-  const bool wide = IsWide(*stroke);
-  if (wide) {
+  // A wide stroke's points are its corners, joined, and none is pulled in as a thin stroke's end
+  // point is on a centred grid.
+  if (IsWide(*stroke)) {
     PlaceOnGridIntersections();
   } else {
     SelectPixelPlacement(*stroke);
@@ -247,32 +272,62 @@ LONG CObjVirtualDevice::StartStrokePath(_TStrokeDescription* stroke, const RECTL
   SelectStrokePen(*stroke);
   m_language.SetInputWindow(clipBounds ? *clipBounds : WholeBand());
   SetLineAttributes(stroke);
-  if (wide) m_language.SetFractionBits(kFixFractionBits);
   OpenPath(count, points, false);
   return VD_TAKEN;
 }
 
 LONG CObjVirtualDevice::EndStrokePath() {
-  m_language.SetFractionBits(0);
   const LONG answer = NeedsSecondPass();
   m_pCurrentStroke = nullptr;
   return answer;
 }
 
-void CObjVirtualDevice::MoveTo(const POINTL& point) { m_language.MoveTo(Converted(point)); }
+void CObjVirtualDevice::MoveTo(const POINTL& point) {
+  m_figure = Figure{point, {}, point, FALSE};
+  m_language.MoveTo(Converted(point));
+}
 
 void CObjVirtualDevice::CloseFigure() {
-  if (m_bPolygon) m_language.SetPolygonMode(1);
+  if (m_bPolygon) {
+    m_language.SetPolygonMode(1);
+    return;
+  }
+  // The printer joins the points of one line only, and a line back at its start ends there: a wide
+  // stroke's closed figure goes on along its first side once more, so that its start corner is
+  // joined as its other corners are. The side is drawn over itself.
+  if (m_pCurrentStroke && IsWide(*m_pCurrentStroke) && m_figure.bHasSecond &&
+      SamePoint(m_figure.last, m_figure.start)) {
+    const POINTL second = m_figure.second;
+    PolyLineTo(1, &second);
+  }
 }
 
 void CObjVirtualDevice::PolyLineTo(ULONG count, const POINTL* points) {
-  if (!points) return;
+  if (!points || count == 0) return;
+  if (!m_figure.bHasSecond) {
+    m_figure.second = points[0];
+    m_figure.bHasSecond = TRUE;
+  }
+  m_figure.last = points[count - 1];
   m_language.SetRelativeCoordinates(TRUE);
   for (ULONG i = 0; i < count; ++i) m_language.CQXGL2Context::PolyLineTo(Converted(points[i]));
   m_language.SetRelativeCoordinates(FALSE);
 }
 
 void CObjVirtualDevice::PolyBezierTo(ULONG count, const POINTL* points) {
+  // A wide stroke's curves are points of its line, joined to the sides before and after them as the
+  // line's corners are; a curve of its own would end the line there, unjoined.
+  if (count > 0 && points && count % 3 == 0 && !m_bPolygon && m_pCurrentStroke && IsWide(*m_pCurrentStroke)) {
+    std::vector<POINTL> flattened;
+    POINTL from = m_figure.last;
+    for (ULONG i = 0; i < count; i += 3) {
+      FlattenCurve(from, points + i, flattened);
+      from = points[i + 2];
+    }
+    PolyLineTo(static_cast<ULONG>(flattened.size()), flattened.data());
+    return;
+  }
+  if (count > 0 && points) m_figure.last = points[count - 1];
   m_language.SetRelativeCoordinates(TRUE);
   if (count > 0 && points) {
     m_language.EndPolyline();
@@ -283,20 +338,7 @@ void CObjVirtualDevice::PolyBezierTo(ULONG count, const POINTL* points) {
         const POINTL plotter = m_language.ToPlotterUnits(point, TRUE);
         const bool first = i % kBezierPointsPerCommand == 0;
         if (first) m_language.Vector(m_language.CQXGL2Context::IsRelative() ? "BR" : "BZ");
-        if (m_language.FractionBits() == kFixFractionBits) {
-          // Sixteenths of a unit, written exactly as decimals.
-          const auto text = [](LONG sixteenths, char* out, size_t size) {
-            const int64_t magnitude = sixteenths < 0 ? -int64_t{sixteenths} : int64_t{sixteenths};
-            std::snprintf(out, size, "%s%lld.%04lld", sixteenths < 0 ? "-" : "", static_cast<long long>(magnitude >> 4),
-                          static_cast<long long>((magnitude & 15) * 625));
-          };
-          char x[32], y[32];
-          text(plotter.x, x, sizeof(x));
-          text(plotter.y, y, sizeof(y));
-          m_language.Vector(first ? "%s,%s" : ",%s,%s", x, y);
-        } else {
-          m_language.Vector(first ? "%ld,%ld" : ",%ld,%ld", static_cast<long>(plotter.x), static_cast<long>(plotter.y));
-        }
+        m_language.Vector(first ? "%ld,%ld" : ",%ld,%ld", static_cast<long>(plotter.x), static_cast<long>(plotter.y));
         if (i % 3 == 2) m_language.SetCurrentPosition(point);
       }
     }
@@ -326,14 +368,12 @@ LONG CObjVirtualDevice::StartPolygon(_TFillDescription* fill, _TStrokeDescriptio
   m_language.SetInputWindow(clipBounds ? *clipBounds : WholeBand());
   m_language.SetTransparencyMode(0);
   SetLineAttributes(stroke);
-  m_language.SetFractionBits(kFixFractionBits);
   OpenPath(count, points, true);
   return VD_TAKEN;
 }
 
 LONG CObjVirtualDevice::EndFillPath() {
   m_language.SetPolygonMode(2);
-  m_language.SetFractionBits(0);
   if (m_pCurrentFill) FillPolygon(*m_pCurrentFill);
   m_bPolygon = FALSE;
   const LONG answer = NeedsSecondPass();
@@ -349,7 +389,6 @@ LONG CObjVirtualDevice::StartStrokeAndFillPath(_TStrokeDescription* stroke, _TFi
 
 LONG CObjVirtualDevice::EndStrokeAndFillPath() {
   m_language.SetPolygonMode(2);
-  m_language.SetFractionBits(0);
   if (m_pCurrentFill) FillPolygon(*m_pCurrentFill);
   if (m_pCurrentStroke) {
     SelectStrokePen(*m_pCurrentStroke);

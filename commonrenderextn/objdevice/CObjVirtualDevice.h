@@ -79,11 +79,11 @@ class CObjVirtualDevice : public CDocumentVirtualDevice {
   CLanguagePattern* LoadBrushPattern(const _TFillDescription& description);
   void SetLineAttributes(const _TStrokeDescription* stroke);
   void SelectPixelPlacement(const _TFillDescription& description);
-  // Pixel placement 1, for an outline sent in sixteenths of a pixel, half a pixel on.
+  // Pixel placement 1, on the grid's intersections.
   void PlaceOnGridIntersections();
   void FillPolygon(const _TFillDescription& fill);
   LONG NeedsSecondPass() const;
-  void SelectPen(DWORD color, LONG width, LONG exactWidth = 0);
+  void SelectPen(DWORD color, LONG width);
   // The stroke's pen, its pattern and the transparency mode.
   void SelectStrokePen(const _TStrokeDescription& stroke);
   void ScreenedVectorsOff();
@@ -91,8 +91,7 @@ class CObjVirtualDevice : public CDocumentVirtualDevice {
   bool RefusesStroke(const _TStrokeDescription& stroke) const;
   // The first point, polygon mode when filling, the other points.
   void OpenPath(ULONG count, const POINTL* points, bool polygon);
-  // 28.4 fixed point to device pixels, with the odd-width shift of turned pages, or to sixteenths
-  // of a pixel half a pixel on while the language takes them.
+  // 28.4 fixed point to device pixels, with the odd-width shift of turned pages.
   POINTL Converted(const POINTL& point) const;
   // The band moved to the origin.
   RECTL WholeBand() const;
@@ -124,6 +123,15 @@ class CObjVirtualDevice : public CDocumentVirtualDevice {
   DWORD m_dwPageRotation = 0;
   // The raster language's source transparency is on (the page starts with it off).
   BOOL m_bSourceTransparent = FALSE;
+  // The figure being stroked, in 28.4 fixed point: where it began, its first point after that and
+  // its last point.
+  struct Figure {
+    POINTL start;
+    POINTL second;
+    POINTL last;
+    BOOL bHasSecond;
+  };
+  Figure m_figure{};
   // The 24-bit rows of the raster in hand come red first (else blue first, and are reordered).
   BOOL m_bRowsRedFirst = FALSE;
   // A row reordered or padded for the raster language.

@@ -356,48 +356,11 @@ TEST_F(ObjVirtualDeviceTest, StrokeIsAPenOfItsWidthAndAnEncodedPolyline) {
   const POINTL points[] = {{10 * 16, 10 * 16}, {50 * 16, 10 * 16}};
   EXPECT_EQ(device->StartStrokePath(&stroke, &clip, 2, points), VD_TAKEN);
   EXPECT_EQ(device->EndStrokePath(), 0);
-  // The stroke's merge control, placement on the grid's intersections, pen 2 blue and exactly 3
-  // pixels wide (3 x 25.4 / 300 = 0.254 mm), the window of the clip bounds as it is, the miter
-  // limit, then in sixteenths of a pixel (">" 4 fraction bits, 4 doubled is 0xC7) half a pixel on:
-  // a pen-up move to (10.5, 10.5), 168 doubled is 'O' 0xC4, and a relative pen-down point 40
-  // pixels on, 640 doubled is '?' 0xD3, 0 is 0xBF; the polyline ends with the sixteenths.
-  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PP1PC2,0,0,255PW0.25400000,2PE:" + Bytes({0xC3}) +
-                                     ";TR0IW0,0,100,100LA3,10.00PE>" + Bytes({0xC7}) +
-                                     "<=" + Bytes({'O', 0xC4, 'O', 0xC4, '?', 0xD3, 0xBF}) + ";"));
-}
-
-// A wide stroke's pen is as wide as its exact width, and strokes of the same whole pixels but other
-// exact widths take other pens; a thin stroke's pen stays the table's, whatever its exact width.
-TEST_F(ObjVirtualDeviceTest, AWideStrokesPenIsItsExactWidth) {
-  StartPage();
-  const RECTL clip{0, 0, 100, 100};
-  const POINTL points[] = {{10 * 16, 10 * 16}, {50 * 16, 10 * 16}};
-  // The wide path as in the stroke above: sixteenths, half a pixel on, from (10.5, 10.5) 40 pixels on.
-  const std::string wide = "PE>" + Bytes({0xC7}) + "<=" + Bytes({'O', 0xC4, 'O', 0xC4, '?', 0xD3, 0xBF}) + ";";
-  const struct {
-    LONG width;
-    LONG exactWidth;
-    std::string stream;
-  } cases[] = {
-      // 44 sixteenths, 2.75 pixels: 2.75 x 25.4 / 300 = 0.2328333 mm, pen 2 (0xC3) in the polyline.
-      {3, 44,
-       Esc("%1B") + "MC1,240PP1PC2,0,0,255PW0.23283333,2PE:" + Bytes({0xC3}) + ";TR0IW0,0,100,100LA3,10.00" + wide},
-      // 48 sixteenths, 3 pixels: 0.254 mm is not pen 2's width, so pen 3 (0xC5).
-      {3, 48, "PC3,0,0,255PW0.25400000,3PE:" + Bytes({0xC5}) + ";" + wide},
-      // Back to 2.75 pixels: pen 2 again, only selected.
-      {3, 44, "PE:" + Bytes({0xC3}) + ";" + wide},
-      // One pixel of 20 sixteenths: the table's one pixel pen, 0.13 mm, pen 4 (0xC7), and the whole
-      // pixel path of a thin stroke: (10, 10), 10 doubled is 0xD3, and 39 pixels on, 'M' 0xC0.
-      {1, 20, "PP0IW0,0,99,99PC4,0,0,255PW0.13,4PE:" + Bytes({0xC7}) + "<=" + Bytes({0xD3, 0xD3, 'M', 0xC0, 0xBF})},
-  };
-  for (const auto& c : cases) {
-    _TStrokeDescription stroke = Stroke(c.width, 0xFF0000);
-    stroke.lMiterLimit = 10000;
-    stroke.lExactWidth = c.exactWidth;
-    EXPECT_EQ(device->StartStrokePath(&stroke, &clip, 2, points), VD_TAKEN);
-    EXPECT_EQ(device->EndStrokePath(), 0);
-    EXPECT_EQ(Visible(Take()), Visible(c.stream)) << c.exactWidth;
-  }
+  // The stroke's merge control, placement on the grid's intersections, pen 2 blue and 0.30 mm, the
+  // window of the clip bounds as it is, the miter limit, a pen-up move to (11, 11), half a pixel on,
+  // 11 doubled is 0xD5, and a relative pen-down point 40 pixels on, 80 doubled is 'O' 0xC0.
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PP1PC2,0,0,255PW0.30,2PE:" + Bytes({0xC3}) +
+                                     ";TR0IW0,0,100,100LA3,10.00PE<=" + Bytes({0xD5, 0xD5, 'O', 0xC0, 0xBF})));
 }
 
 // A stroke of one pixel goes out in whole pixels on a centred grid, its end point pulled in by one.
@@ -415,6 +378,74 @@ TEST_F(ObjVirtualDeviceTest, AOnePixelStrokeIsAnEncodedPolylineOfWholePixels) {
                                      ";TR0IW0,0,99,99LA3,10.00PE<=" + Bytes({0xD3, 0xD3, 0x4D, 0xC0, 0xBF})));
 }
 
+// A wide stroke's closed figure goes on along its first side once more, so that the printer joins
+// its start corner; a thin one, a figure that ends elsewhere (a clipped piece of a line) and a figure
+// closed before it is told get nothing more.
+TEST_F(ObjVirtualDeviceTest, AWideStrokesClosedFigureGoesOnAlongItsFirstSide) {
+  // A rectangle from (10, 10) back to it.
+  const POINTL box[] = {
+      {10 * 16, 10 * 16}, {50 * 16, 10 * 16}, {50 * 16, 30 * 16}, {10 * 16, 30 * 16}, {10 * 16, 10 * 16}};
+  const POINTL piece[] = {{10 * 16, 10 * 16}, {50 * 16, 10 * 16}};
+  const struct {
+    LONG width;
+    const POINTL* points;
+    ULONG count;
+    std::string afterClose;
+  } cases[] = {
+      // From (11, 11), half a pixel on, to (51, 11) again: 80 doubled is 'O' 0xC0, 0 is 0xBF.
+      {3, box, 5, Bytes({'O', 0xC0, 0xBF})},
+      {1, box, 5, ""},
+      {3, piece, 2, ""},
+  };
+  for (const auto& c : cases) {
+    StartPage();
+    _TStrokeDescription stroke = Stroke(c.width, 0xFF0000);
+    stroke.lJoin = STROKE_JOIN_MITER;
+    stroke.lEnd = STROKE_END_BUTT;
+    ASSERT_EQ(device->StartStrokePath(&stroke, nullptr, c.count, c.points), VD_TAKEN);
+    Take();
+    device->CloseFigure();
+    EXPECT_EQ(Visible(Take()), Visible(c.afterClose)) << c.width << " " << c.count;
+    device->CloseFigure();
+    EXPECT_EQ(Take(), "") << "closed once";
+    device->EndStrokePath();
+  }
+}
+
+// A wide stroke's curve goes into its line as points, joined to the sides before and after it; a
+// thin stroke's curve is a curve command of its own.
+TEST_F(ObjVirtualDeviceTest, AWideStrokesCurveIsPointsOfItsLine) {
+  const POINTL start{10 * 16, 10 * 16};
+  const POINTL straight[] = {{20 * 16, 10 * 16}, {30 * 16, 10 * 16}, {40 * 16, 10 * 16}};
+  const POINTL bent[] = {{40 * 16, 30 * 16}, {60 * 16, 30 * 16}, {60 * 16, 10 * 16}};
+  const POINTL down{60 * 16, 40 * 16};
+  for (const LONG width : {3, 1}) {
+    StartPage();
+    _TStrokeDescription stroke = Stroke(width, 0xFF0000);
+    stroke.dwBezier = 1;
+    ASSERT_EQ(device->StartStrokePath(&stroke, nullptr, 1, &start), VD_TAKEN);
+    Take();
+    device->PolyBezierTo(3, straight);
+    const std::string curve = Take();
+    device->PolyBezierTo(3, bent);
+    const std::string second = Take();
+    device->PolyLineTo(1, &down);
+    const std::string line = Take();
+    device->EndStrokePath();
+    if (width == 1) {
+      EXPECT_EQ(Visible(curve), Visible(";PDBR10,0,20,0,30,0")) << "whole pixels, relative to the curve's start";
+      continue;
+    }
+    // The straight curve is one side 30 pixels on: 60 doubled is 0xFB, 0 is 0xBF.
+    EXPECT_EQ(Visible(curve), Visible(Bytes({0xFB, 0xBF})));
+    // The bent one is sides of the same line (the line is never ended for a curve command), and the
+    // line goes on from its end.
+    EXPECT_EQ(second.find(';'), std::string::npos) << Visible(second);
+    EXPECT_GE(second.size(), 8u * 2) << Visible(second);
+    EXPECT_EQ(line.find(';'), std::string::npos) << Visible(line);
+  }
+}
+
 TEST_F(ObjVirtualDeviceTest, FilledPathWithBeziersIsAPolygonFilledByItsPen) {
   StartPage();
   _TFillDescription fill = Fill(0xF0F0, 0x0000FF);
@@ -425,14 +456,8 @@ TEST_F(ObjVirtualDeviceTest, FilledPathWithBeziersIsAPolygonFilledByItsPen) {
   device->PolyBezierTo(3, curve);
   device->CloseFigure();
   EXPECT_EQ(device->EndFillPath(), 0);
-  // The outline in sixteenths of a pixel (">" 4 fraction bits, 4 doubled is 0xC7), half a pixel on:
-  // the pen-up move to (10.5, 10.5), 168 doubled is 'O' 0xC4; the curve's relative points as
-  // decimals.
-  EXPECT_EQ(Visible(Take()),
-            Visible(Esc("%1B") + "MC1,240PP1IW0,0,100,100TR0LA2,1LA1,1PE>" + Bytes({0xC7}) +
-                    "<=" + Bytes({'O', 0xC4, 'O', 0xC4}) +
-                    ";PM0PDBR10.0000,0.0000,20.0000,10.0000,20.0000,20.0000PM1PM2PC2,255,0,0PW0.13,2PE:" +
-                    Bytes({0xC3}) + ";FP1"));
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PP1IW0,0,100,100TR0LA2,1LA1,1PE<=" + Bytes({0xD3, 0xD3}) +
+                                     ";PM0PDBR10,0,20,10,20,20PM1PM2PC2,255,0,0PW0.13,2PE:" + Bytes({0xC3}) + ";FP1"));
 }
 
 // A polygon's vertices are its outline: whatever was drawn before it (nothing yet on the page, a
@@ -473,12 +498,11 @@ TEST_F(ObjVirtualDeviceTest, APolygonIsSentUnderTheFillsPlacementWithItsVertices
     ASSERT_NE(polygon, std::string::npos) << Visible(out);
     EXPECT_LT(placed, polygon);
     EXPECT_EQ(out.find("PP0"), std::string::npos) << Visible(out);
-    // The pen-up move to (10.5, 10.5), then in polygon mode, in sixteenths of a pixel (">" 4
-    // fraction bits), the relative points (1, 0), (0, 60) and (-1, 0): each number doubled with its
-    // sign in the lowest bit, in base-64 digits, the lowest first, the last one ended (8 is 0xC7;
-    // 32 is 0xDF; 1920 is '?' 0xDD; 33 is 0xE0; 0 is 0xBF).
+    // The pen-up move to (10, 10), then in polygon mode the relative points (1, 0), (0, 60) and
+    // (-1, 0): each number doubled with its sign in the lowest bit, in base-64 digits, the lowest
+    // first, the last one ended (2 is 0xC1; 120 is 'w' 0xC0; 3 is 0xC2; 0 is 0xBF).
     EXPECT_EQ(Visible(out.substr(polygon, out.find("PM1", polygon) - polygon)),
-              Visible("PM0PE>" + Bytes({0xC7, 0xDF, 0xBF, 0xBF, '?', 0xDD, 0xE0, 0xBF}) + ";"));
+              Visible("PM0PE" + Bytes({0xC1, 0xBF, 0xBF, 'w', 0xC0, 0xC2, 0xBF}) + ";"));
     EXPECT_EQ(Visible(out.substr(out.size() - 3)), "FP1");
   }
 }
@@ -502,9 +526,8 @@ TEST_F(ObjVirtualDeviceTest, BezierCommandsCarrySixtyPointsEach) {
   }
 }
 
-// In whole pixels, a stroke of odd width moves one pixel right on a turned page; a stroke wider than
-// a pixel goes out in sixteenths of a pixel, half a pixel on, turned or not, and the position comes
-// back to whole pixels after it.
+// A thin stroke moves one pixel right on a turned page when its width is odd; a wide stroke, on the
+// grid's intersections, goes out half a pixel on to the nearest whole pixel, turned or not.
 TEST_F(ObjVirtualDeviceTest, OddWidthStrokesMoveOnePixelRightOnATurnedPage) {
   struct Case {
     DWORD rotation;
@@ -512,11 +535,7 @@ TEST_F(ObjVirtualDeviceTest, OddWidthStrokesMoveOnePixelRightOnATurnedPage) {
     LONG x;
     LONG y;
   };
-  const Case cases[] = {{3, 3, 10 * 16 + 5 + 8, 20 * 16 + 8},
-                        {3, 2, 10 * 16 + 5 + 8, 20 * 16 + 8},
-                        {3, 1, 11, 20},
-                        {0, 1, 10, 20},
-                        {0, 3, 10 * 16 + 5 + 8, 20 * 16 + 8}};
+  const Case cases[] = {{3, 3, 11, 21}, {3, 2, 11, 21}, {3, 1, 11, 20}, {0, 1, 10, 20}, {0, 3, 11, 21}};
   for (const Case& c : cases) {
     job->language.rotation = c.rotation;
     StartPage();
@@ -526,7 +545,6 @@ TEST_F(ObjVirtualDeviceTest, OddWidthStrokesMoveOnePixelRightOnATurnedPage) {
     EXPECT_EQ(device->Language().GetCurrentPosition()->x, c.x) << c.rotation << " " << c.width;
     EXPECT_EQ(device->Language().GetCurrentPosition()->y, c.y) << c.rotation << " " << c.width;
     device->EndStrokePath();
-    EXPECT_EQ(device->Language().GetCurrentPosition()->x, c.width > 1 ? 10 : c.x) << c.rotation << " " << c.width;
   }
 }
 
@@ -598,8 +616,8 @@ TEST_F(ObjVirtualDeviceTest, StrokeAndFillFillsThePolygonThenOutlinesIt) {
   EXPECT_EQ(out.substr(out.size() - 2), "EP");
 }
 
-// A filled outline goes out in sixteenths of a pixel, half a pixel on, whether or not it is also
-// stroked: the same outline fills the same pixels.
+// A filled outline goes out rounded up to whole pixels, whether or not it is also stroked: the same
+// outline fills the same pixels.
 TEST_F(ObjVirtualDeviceTest, AFilledOutlineIsRoundedUpStrokedOrNot) {
   for (const bool stroked : {false, true}) {
     StartPage();
@@ -609,8 +627,8 @@ TEST_F(ObjVirtualDeviceTest, AFilledOutlineIsRoundedUpStrokedOrNot) {
     ASSERT_EQ(stroked ? device->StartStrokeAndFillPath(&stroke, &fill, nullptr, 3, points)
                       : device->StartFillPath(&fill, nullptr, 3, points),
               VD_TAKEN);
-    EXPECT_EQ(device->Language().GetCurrentPosition()->x, 30 * 16 + 15 + 8) << stroked;
-    EXPECT_EQ(device->Language().GetCurrentPosition()->y, 40 * 16 + 8) << stroked;
+    EXPECT_EQ(device->Language().GetCurrentPosition()->x, 31) << stroked;
+    EXPECT_EQ(device->Language().GetCurrentPosition()->y, 40) << stroked;
     stroked ? device->EndStrokeAndFillPath() : device->EndFillPath();
   }
 }
@@ -951,10 +969,8 @@ TEST_F(ObjVirtualDeviceTest, EveryVectorDrawingSendsItsMergeControlBeforeItsFirs
   ASSERT_EQ(device->StartFillPath(&band, &clip, 4, corners), VD_TAKEN);
   device->CloseFigure();
   device->EndFillPath();
-  // The move to (0.5, 0.5) and the band's sides, in sixteenths of a pixel.
-  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PP1IW0,0,100,100TR0LA2,1LA1,1PE>" + Bytes({0xC7}) +
-                                     "<=" + Bytes({0xCF, 0xCF}) + ";PM0PE>" +
-                                     Bytes({0xC7, '?', 0xD8, 0xBF, 0xBF, '?', 0xC4, '@', 0xD8, 0xBF}) +
+  EXPECT_EQ(Visible(Take()), Visible(Esc("%1B") + "MC1,240PP1IW0,0,100,100TR0LA2,1LA1,1PM0PE" +
+                                     Bytes({0x63, 0xC0, 0xBF, 0xBF, 0xD3, 0x64, 0xC0, 0xBF}) +
                                      ";PM1PM2PC2,31,78,121PW0.13,2PE:" + Bytes({0xC3}) + ";FP1"));
 
   DrawRaster(_TDriverRasterFormat::k1Bpp, {0xF0}, 1, SIZEL{8, 1}, RECTL{10, 2, 18, 3}, {0x000000, 0xFFFFFF}, 0xE2E2);

@@ -139,13 +139,7 @@ void CQXGL2Context::ClosePolyline() {
 }
 
 void CQXGL2Context::OpenPolyline() {
-  if (!m_bPolylineOpen) {
-    WriteCommand("PE", 2, command_language::kVector);
-    if (m_lFractionBits != 0) {
-      BYTE bytes[1 + qxgl2::kMaxEncodedNumber] = {'>'};
-      WriteCommand(bytes, 1 + qxgl2::EncodePENumber(m_lFractionBits, bytes + 1), command_language::kVector);
-    }
-  }
+  if (!m_bPolylineOpen) WriteCommand("PE", 2, command_language::kVector);
   m_bPolylineOpen = TRUE;
 }
 
@@ -399,23 +393,8 @@ void CQXGL2Context::DefineRasterFill(LONG id, LONG width, LONG height) {
   m_lRasterFillWidth = width;
 }
 
-void CQXGL2Context::SetFractionBits(LONG bits) {
-  if (bits == m_lFractionBits || bits < 0 || bits > 8) return;
-  ClosePolyline();
-  const POINTL current = *GetCurrentPosition();
-  const auto rescaled = [&](LONG v) {
-    const int64_t whole = int64_t{v} >> m_lFractionBits;
-    return Clamped(whole * (int64_t{1} << bits));
-  };
-  SetCurrentPosition(POINTL{rescaled(current.x), rescaled(current.y)});
-  m_ptPolygon = POINTL{rescaled(m_ptPolygon.x), rescaled(m_ptPolygon.y)};
-  m_lFractionBits = bits;
-}
-
 POINTL CQXGL2Context::ToPlotterUnits(const POINTL& point, BOOL relative) {
-  const auto fine = [this](LONG v) { return Clamped(int64_t{v} * (int64_t{1} << m_lFractionBits)); };
-  const _TPageFrame frame{Rotated(), POINTL{fine(m_ptOrigin.x), fine(m_ptOrigin.y)}, m_bFrameSizeSet,
-                          fine(m_szFrame.cx), fine(m_lPrintableWidth)};
+  const _TPageFrame frame{Rotated(), m_ptOrigin, m_bFrameSizeSet, m_szFrame.cx, m_lPrintableWidth};
   return ToPageCoordinates(point, relative, *GetCurrentPosition(), frame);
 }
 
@@ -518,26 +497,15 @@ void CQXGL2Context::SetPenColor(LONG pen, DWORD color) {
   Vector(",%ld,%ld", static_cast<long>((color >> 8) & 0xFF), static_cast<long>((color >> 16) & 0xFF));
 }
 
-void CQXGL2Context::SetPenWidth(LONG pen, LONG width, LONG exactWidth) {
+void CQXGL2Context::SetPenWidth(LONG pen, LONG width) {
   if (width < 0 || pen < 0 || pen > kLargestPenNumber) return;
+  const int64_t hundredths = width < kPenWidthEntries
+                                 ? int64_t{m_pwPenWidths[width]}
+                                 : (int64_t{m_lResolution} / 60 + 10 * int64_t{width} + 5) * 254 / m_lResolution;
+  char text[qxgl2::kMaxHundredthsText];
+  qxgl2::FormatHundredths(MulDivClamped(hundredths * 1000, 1000, 100000), text);
   ClosePolyline();
-  if (width <= 1) {
-    char text[qxgl2::kMaxHundredthsText];
-    qxgl2::FormatHundredths(MulDivClamped(int64_t{m_pwPenWidths[width]} * 1000, 1000, 100000), text);
-    Vector("PW%s,%d", text, static_cast<int>(pen));
-    return;
-  }
-  // A wider pen strokes a path placed to the sixteenth of a pixel, centred on it: it is exactly as
-  // wide as its pixels, to the sixteenth, in hundred-millionths of a millimetre, so that it covers
-  // as many.
-  constexpr int64_t kHundredMillionthsPerInch = 2540000000;
-  constexpr int64_t kHundredMillionthsPerMm = 100000000;
-  constexpr int64_t kSixteenths = 16;
-  const int64_t sixteenths = exactWidth > 0 ? int64_t{exactWidth} : int64_t{width} * kSixteenths;
-  const int64_t perInch = int64_t{m_lResolution} * kSixteenths;
-  const int64_t exact = (sixteenths * kHundredMillionthsPerInch + perInch / 2) / perInch;
-  Vector("PW%lld.%08lld,%d", static_cast<long long>(exact / kHundredMillionthsPerMm),
-         static_cast<long long>(exact % kHundredMillionthsPerMm), static_cast<int>(pen));
+  Vector("PW%s,%d", text, static_cast<int>(pen));
 }
 
 void CQXGL2Context::SelectPenInPolyline(LONG pen) {

@@ -63,10 +63,6 @@ class CQXGL2Context {
   void SetScreenedVectors(LONG type, LONG option);
   void SetFillType(LONG type, LONG option);
   void SetPolygonMode(LONG mode);
-  // Coordinates in 1/2^bits of a device pixel from here on (0: whole pixels). Every encoded polyline
-  // opened meanwhile announces the bits; the current position is carried over to the new unit.
-  void SetFractionBits(LONG bits);
-  LONG FractionBits() const { return m_lFractionBits; }
   void SetPixelPlacement(LONG mode);
   void SetTransparency(LONG mode);
   void SetLineJoin(LONG join);
@@ -81,8 +77,7 @@ class CQXGL2Context {
   void EndPolyline();
   void EndPage(LONG copies, BOOL fullEject, BOOL suppressEject, ILanguageJob* job);
   void SetPenColor(LONG pen, DWORD color);
-  // WIDTH in whole pixels; a wide pen's EXACT_WIDTH in sixteenths of a pixel, 0 when it is WIDTH.
-  void SetPenWidth(LONG pen, LONG width, LONG exactWidth = 0);
+  void SetPenWidth(LONG pen, LONG width);
   // "PE" (when no polyline is open) and ":" with the encoded pen: a pen selection inside a polyline.
   void SelectPenInPolyline(LONG pen);
   void SelectPenCommand(LONG pen);
@@ -143,7 +138,6 @@ class CQXGL2Context {
   LONG m_lResolution = 300;
   LONG m_lPrintableWidth = 0;
   POINTL m_ptOrigin{};
-  LONG m_lFractionBits = 0;
   LONG m_lPixelPlacement = 0;
   LONG m_lCurrentPen = -1;
   LONG m_lLineJoin = -1;

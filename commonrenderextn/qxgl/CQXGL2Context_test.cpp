@@ -122,34 +122,6 @@ TEST_F(QXGL2ContextTest, ATurnedPageMeasuresAcrossFromTheRightEdge) {
   EXPECT_EQ(10, relative.y);
 }
 
-// With fraction bits, coordinates are sixteenths of a pixel: the page frame is measured in them too,
-// every encoded polyline announces them, and the position comes back to whole pixels after.
-TEST_F(QXGL2ContextTest, FractionBitsMeasureInSixteenthsAndAreAnnouncedInEachEncodedPolyline) {
-  job.rotation = 3;
-  job.printableWidth = 1000;
-  EXPECT_TRUE(writer.Init(&job));
-  writer.SetOrigin(POINTL{10, 20});
-  writer.position = {4, 5};
-  writer.SetFractionBits(4);
-  EXPECT_EQ(64, writer.position.x);
-  EXPECT_EQ(80, writer.position.y);
-  const POINTL absolute = writer.ToPlotterUnits(POINTL{100 * 16 + 8, 50 * 16 + 8}, FALSE);
-  EXPECT_EQ(20 * 16 + 50 * 16 + 8, absolute.x);
-  EXPECT_EQ((1000 - 10) * 16 - (100 * 16 + 8), absolute.y);
-  writer.MoveTo(POINTL{16, 16});
-  writer.SetLineCap(1);
-  writer.MoveTo(POINTL{16, 32});
-  // Each polyline begins with ">" and 4 (doubled, 0xC7).
-  const std::string out = writer.Take();
-  EXPECT_EQ(0u, out.find("PE>\xC7<="));
-  EXPECT_NE(std::string::npos, out.find("LA1,1PE>\xC7<=")) << Visible(out);
-  writer.SetFractionBits(0);
-  EXPECT_EQ(1, writer.position.x);
-  EXPECT_EQ(2, writer.position.y);
-  writer.MoveTo(POINTL{3, 3});
-  EXPECT_EQ(Visible(";PE<="), Visible(writer.Take().substr(0, 5)));
-}
-
 TEST_F(QXGL2ContextTest, MovesAndPointsGoIntoOneEncodedPolyline) {
   writer.MoveTo(POINTL{0, 0});
   // 20 pixels across: the end point is pulled one pixel back along the dominant axis.
@@ -187,46 +159,22 @@ TEST_F(QXGL2ContextTest, APenIsDefinedOnceAndSelectedInsideThePolyline) {
   writer.SetPolygonMode(0);
   writer.Take();
   palette.SelectPen(0x00FF00, 50, CQXGL2Palette::kColor | CQXGL2Palette::kWidth);
-  // 50 pixels at 300 dpi: 50 x 25.4 / 300 = 4.2333... millimetres.
-  EXPECT_EQ("PC3,0,255,0PW4.23333333,3SP3", writer.Take());
-  palette.SelectPen(0x00FF00, 50, CQXGL2Palette::kColor | CQXGL2Palette::kWidth, 801);
-  // The same whole pixels but 801 sixteenths: another pen, 50.0625 x 25.4 / 300 = 4.238625 mm.
-  EXPECT_EQ("PC4,0,255,0PW4.23862500,4SP4", writer.Take());
-  palette.SelectPen(0x00FF00, 50, CQXGL2Palette::kColor | CQXGL2Palette::kWidth);
-  EXPECT_EQ("SP3", writer.Take());
+  // 50 pixels at 300 dpi: (300 / 60 + 500 + 5) x 254 / 300 = 431 hundredths.
+  EXPECT_EQ("PC3,0,255,0PW4.31,3SP3", writer.Take());
 }
 
-// The thinnest pens, of no width and of one pixel, are as wide as the table of the resolution says;
-// a wider pen is exactly as wide as its pixels, or its exact width in sixteenths of a pixel when
-// given, to the hundred-millionth of a millimetre (width x 25.4 / resolution, rounded).
 TEST_F(QXGL2ContextTest, PenWidthsFollowTheTableOfTheResolution) {
   const struct {
     LONG resolution;
     LONG width;
     const char* text;
-    LONG exactWidth = 0;
-  } cases[] = {{300, 0, "PW0.13,5"},
-               {300, 1, "PW0.13,5"},
-               {600, 1, "PW0.08,5"},
-               {1200, 0, "PW0.06,5"},
-               {720, 1, "PW0.08,5"},
-               {300, 2, "PW0.16933333,5"},
-               {300, 45, "PW3.81000000,5"},
-               {1200, 45, "PW0.95250000,5"},
-               {720, 2, "PW0.07055556,5"},
-               {600, 46, "PW1.94733333,5"},
-               {300, 3000, "PW254.00000000,5"},
-               // 36 sixteenths, 2.25 pixels: 2.25 x 25.4 / 300 = 0.1905 mm.
-               {300, 2, "PW0.19050000,5", 36},
-               // 25 sixteenths at 1200 dpi: 1.5625 x 25.4 / 1200 = 0.033072916 mm, rounded up.
-               {1200, 2, "PW0.03307292,5", 25},
-               // A thin pen is the table's whatever its exact width.
-               {300, 1, "PW0.13,5", 20}};
+  } cases[] = {{300, 0, "PW0.13,5"},   {300, 45, "PW3.85,5"}, {600, 1, "PW0.08,5"},
+               {1200, 45, "PW1.00,5"}, {720, 2, "PW0.13,5"},  {600, 46, "PW2.01,5"}};
   for (const auto& c : cases) {
     job.resolution = c.resolution;
     EXPECT_TRUE(writer.Init(&job));
-    writer.SetPenWidth(5, c.width, c.exactWidth);
-    EXPECT_EQ(c.text, writer.Take()) << c.resolution << " " << c.width << " " << c.exactWidth;
+    writer.SetPenWidth(5, c.width);
+    EXPECT_EQ(c.text, writer.Take()) << c.resolution << " " << c.width;
   }
   writer.SetPenWidth(1000, 1);
   writer.SetPenWidth(5, -1);

@@ -5,14 +5,14 @@
 
 CQXGL2Palette::CQXGL2Palette(CQXGL2Context& context) : m_context(context) {
   ZLogMessage(LogLevel::Verbose, u"CQXGL2Palette::CQXGL2Palette", __LINE__, u"Entering");
-  for (Pen& pen : m_aPens) pen = {kUndefinedColor, kUndefinedWidth, 0};
+  for (Pen& pen : m_aPens) pen = {kUndefinedColor, kUndefinedWidth};
 }
 
 CQXGL2Palette::~CQXGL2Palette() = default;
 
 void CQXGL2Palette::Init() {
   ZLogMessage(LogLevel::Verbose, u"CQXGL2Palette::Init", __LINE__, u"Entering");
-  for (Pen& pen : m_aPens) pen = {kUndefinedColor, kUndefinedWidth, 0};
+  for (Pen& pen : m_aPens) pen = {kUndefinedColor, kUndefinedWidth};
   m_lPenCount = kFirstFreePen;
   m_lNextRecycled = kFirstFreePen;
   m_lCapacity = kPens;
@@ -23,24 +23,23 @@ LONG CQXGL2Palette::GetNumberOfPens() {
   return m_lCapacity;
 }
 
-void CQXGL2Palette::SetPen(LONG pen, LONG color, LONG width, DWORD flags, LONG exactWidth) {
+void CQXGL2Palette::SetPen(LONG pen, LONG color, LONG width, DWORD flags) {
   if (pen < 0 || pen >= kPens) return;
   Pen& entry = m_aPens[pen];
   if ((flags & kColor) && entry.lColor == color) flags &= ~kColor;
-  if ((flags & kWidth) && entry.lWidth == width && entry.lExactWidth == exactWidth) flags &= ~kWidth;
+  if ((flags & kWidth) && entry.lWidth == width) flags &= ~kWidth;
   if (flags & kColor) {
     entry.lColor = color;
     m_context.SetPenColor(pen, static_cast<DWORD>(color));
   }
   if (flags & kWidth) {
     entry.lWidth = width;
-    entry.lExactWidth = exactWidth;
-    m_context.SetPenWidth(pen, width, exactWidth);
+    m_context.SetPenWidth(pen, width);
   }
   if (pen + 1 > m_lPenCount) m_lPenCount = pen + 1;
 }
 
-void CQXGL2Palette::SelectPen(LONG color, LONG width, DWORD flags, LONG exactWidth) {
+void CQXGL2Palette::SelectPen(LONG color, LONG width, DWORD flags) {
   ZLogMessage(LogLevel::Verbose, u"CQXGL2Palette::SelectPen", __LINE__, u"Entering");
   if (width < 0) {
     ZLogMessage(LogLevel::General, u"CQXGL2Palette::SelectPen", __LINE__, u"Negative pen width in SelectPen() .");
@@ -50,7 +49,7 @@ void CQXGL2Palette::SelectPen(LONG color, LONG width, DWORD flags, LONG exactWid
   for (LONG candidate = kFirstFreePen; candidate < m_lPenCount; ++candidate) {
     const Pen& entry = m_aPens[candidate];
     if ((flags & kColor) && entry.lColor != color) continue;
-    if ((flags & kWidth) && (entry.lWidth != width || entry.lExactWidth != exactWidth)) continue;
+    if ((flags & kWidth) && entry.lWidth != width) continue;
     pen = candidate;
     break;
   }
@@ -61,7 +60,7 @@ void CQXGL2Palette::SelectPen(LONG color, LONG width, DWORD flags, LONG exactWid
       pen = m_lNextRecycled;
       m_lNextRecycled = m_lNextRecycled >= kPens - 1 ? kFirstFreePen : m_lNextRecycled + 1;
     }
-    SetPen(pen, color, width, flags, exactWidth);
+    SetPen(pen, color, width, flags);
   }
   if (pen == m_context.CurrentPen()) return;
   if (m_context.PolygonMode() == 2) {

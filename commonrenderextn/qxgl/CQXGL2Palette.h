@@ -1,5 +1,4 @@
-// The pen palette of the vector language: 256 pens, each a colour and a width (whole pixels, and
-// for a wide pen the exact width in sixteenths of a pixel, 0 when it is the whole), found by value and
+// The pen palette of the vector language: 256 pens, each a colour and a width, found by value and
 // defined on the printer the first time they are needed. Pens 0 and 1 are never chosen by colour;
 // once all 256 are in use, pens 2 to 255 are redefined in turn.
 #pragma once
@@ -26,9 +25,9 @@ class CQXGL2Palette {
   void Init();
   LONG GetNumberOfPens();
   // Defines the flagged attributes of a pen that differ from what it holds.
-  void SetPen(LONG pen, LONG color, LONG width, DWORD flags, LONG exactWidth = 0);
+  void SetPen(LONG pen, LONG color, LONG width, DWORD flags);
   // Chooses (defining when needed) and selects the pen of that colour and width.
-  void SelectPen(LONG color, LONG width, DWORD flags, LONG exactWidth = 0);
+  void SelectPen(LONG color, LONG width, DWORD flags);
   // Pens first .. first + count - 1 take the colours of the list.
   void SetPalette(LONG count, const DWORD* colors, LONG first);
 
@@ -39,7 +38,6 @@ class CQXGL2Palette {
   struct Pen {
     LONG lColor;
     LONG lWidth;
-    LONG lExactWidth;
   };
 
   Pen m_aPens[kPens];

@@ -57,6 +57,13 @@ BOOL CNTEngine::DrawClipLines(CVirtualDevice* device, IClipLines* clipLines, _TS
     ZLogMessage(LogLevel::Error, kDrawComplexClipPath, __LINE__, u"Can't handle wide lines with complex clipping.");
     return FALSE;
   }
+  // Cut on its centre line, a wide line would end square to itself across the clip's edges, with
+  // ink outside them and some missing inside: the platform widens it and fills what lies inside.
+  if (geometric && stroke->lWidth > 1) {
+    ZLogMessage(LogLevel::General, kDrawComplexClipPath, __LINE__,
+                u"A wide line with complex clipping is filled as its area.");
+    return FALSE;
+  }
   std::unique_ptr<CLineRender> lines;
   if (!(device->GetCaps() & VDCAPS_STROKES)) {
     lines.reset(new (std::nothrow) CLineRender);

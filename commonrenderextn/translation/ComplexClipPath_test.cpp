@@ -48,11 +48,15 @@ TEST(ComplexClipPathTest, RefusesWhatItCannotClip) {
     FLONG lineFlags;
     DWORD caps;
     const char16_t* message;
+    LONG width = 1;
   } cases[] = {
       {PO_BEZIERS, 0, VDCAPS_STROKES, u"Can't handle complex clipping of Beziers."},
       {0, LA_GEOMETRIC | LA_STYLED, VDCAPS_STROKES | VDCAPS_VECTORFONT,
        u"Can't handle complex clipping, geometric styled lines."},
       {0, LA_GEOMETRIC, VDCAPS_STROKES, u"Can't handle wide lines with complex clipping."},
+      // Left to the platform, which fills its area inside the clip.
+      {0, LA_GEOMETRIC, VDCAPS_STROKES | VDCAPS_VECTORFONT, u"A wide line with complex clipping is filled as its area.",
+       2},
   };
   for (const Case& c : cases) {
     CRecordingVirtualDevice device(c.caps);
@@ -60,6 +64,7 @@ TEST(ComplexClipPathTest, RefusesWhatItCannotClip) {
     LINEATTRS attributes{};
     attributes.fl = c.lineFlags;
     _TStrokeDescription stroke = Stroke();
+    stroke.lWidth = c.width;
     zlogtest::TakeProcessLog();
     EXPECT_FALSE(CNTEngine::DrawClipLines(&device, &lines, &stroke, &attributes));
     EXPECT_TRUE(device.TakeCalls().empty());

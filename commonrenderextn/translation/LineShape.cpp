@@ -22,20 +22,9 @@ LONG DivideRounded(LONG value, LONG divisor) {
 
 LONG StyleLimit(LONG maxStyle) { return std::clamp<LONG>(maxStyle, 0, STROKE_MAX_STYLE); }
 
-// A geometric length (world units) in thousandths of a device pixel under the scale (per mille).
-LONG GeometricThousandths(FLOATL length, LONG scale) {
-  return MulDiv(RoundHalfAway(length * kPerMille), scale, kPerMille);
-}
-
 // A geometric length (world units) in device pixels under the scale (per mille).
 LONG GeometricPixels(FLOATL length, LONG scale) {
-  return DivideRounded(GeometricThousandths(length, scale), kPerMille);
-}
-
-// A geometric length (world units) in sixteenths of a device pixel under the scale (per mille).
-LONG GeometricSixteenths(FLOATL length, LONG scale) {
-  constexpr LONG kSixteenths = 16;
-  return MulDiv(GeometricThousandths(length, scale), kSixteenths, kPerMille);
+  return DivideRounded(MulDiv(RoundHalfAway(length * kPerMille), scale, kPerMille), kPerMille);
 }
 
 // The attributes' style (each entry converted by length) into the buffer, or a solid line.
@@ -63,7 +52,6 @@ BOOL CNTEngine::InitializeCosmeticLineShape(_TStrokeDescription* stroke, const L
   stroke->lJoin = STROKE_JOIN_ROUND;
   stroke->lEnd = STROKE_END_ROUND;
   stroke->lWidth = pla->elWidth.l;
-  stroke->lExactWidth = 0;
   stroke->lMiterLimit = RoundHalfAway(pla->eMiterLimit * kPerMille);
   if ((pla->fl & LA_ALTERNATE) && styleBuffer && StyleLimit(maxStyle) >= 2) {
     // Every other pixel, whatever the style array holds.
@@ -131,7 +119,6 @@ BOOL CNTEngine::InitializeGeometricLineShape(_TStrokeDescription* stroke, const 
   }
 
   stroke->lWidth = GeometricPixels(pla->elWidth.e, scale);
-  stroke->lExactWidth = GeometricSixteenths(pla->elWidth.e, scale);
   stroke->lMiterLimit = RoundHalfAway(pla->eMiterLimit * kPerMille);
   SetStyle(stroke, pla, maxStyle, styleBuffer,
            [scale](const FLOAT_LONG& entry) { return GeometricPixels(entry.e, scale); });

@@ -88,35 +88,6 @@ TEST(LineShapeTest, GeometricLinesWithoutATransform) {
   }
 }
 
-// A geometric line's width is also kept to the sixteenth of a pixel, to stroke it exactly; a
-// cosmetic line's is its whole pixels.
-TEST(LineShapeTest, GeometricWidthsAreKeptInSixteenthsOfAPixel) {
-  const struct {
-    FLOATL width;
-    float scale;
-    LONG exactWidth;
-  } cases[] = {
-      {3.5f, 1, 56},     // 3.5 x 16
-      {2.4f, 1, 38},     // 38.4
-      {6.25f, 1, 100},   // 1.5 pt at 300 dpi
-      {2.4f, 2.5f, 96},  // 2400 x 2500 / 1000 = 6000 thousandths, 6 pixels
-      {0.5f, 1, 8},
-  };
-  for (const auto& c : cases) {
-    XFORMOBJ* transform = standin::CreateXformObj(XFORML{c.scale, 0, 0, c.scale, 0, 0});
-    LINEATTRS attributes{};
-    attributes.fl = LA_GEOMETRIC;
-    attributes.elWidth.e = c.width;
-    _TStrokeDescription stroke;
-    LONG buffer[20];
-    ASSERT_TRUE(CNTEngine::InitializeGeometricLineShape(&stroke, &attributes, transform, 20, buffer));
-    standin::DeleteXformObj(transform);
-    EXPECT_EQ(stroke.lExactWidth, c.exactWidth) << c.width << " x " << c.scale;
-    ASSERT_TRUE(CNTEngine::InitializeCosmeticLineShape(&stroke, &attributes, 20, buffer));
-    EXPECT_EQ(stroke.lExactWidth, 0);
-  }
-}
-
 // A geometric line of width 2.4 under a transform: its width in pixels, or -1 when refused.
 LONG WidthUnder(const XFORML& xform) {
   XFORMOBJ* transform = standin::CreateXformObj(xform);

@@ -176,7 +176,8 @@ BOOL CNTEngine::DrawPathRecords(CVirtualDevice* device, CDrvClipping* clipping, 
       if (closes) {
         if (needsClosing) target.PolyLineTo(1, &start);
         needsClosing = false;
-        if (more) target.CloseFigure();
+        // A stroke is told of its last figure's close too: a closed figure is joined at its start.
+        if (more || !fill) target.CloseFigure();
       }
     } while (more);
 

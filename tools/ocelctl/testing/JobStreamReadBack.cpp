@@ -281,6 +281,7 @@ class Reader {
     }
     const size_t start = at;
     while (at < s.size() && (IsDigit(s[at]) || s[at] == ',' || s[at] == '.' || s[at] == '-' || s[at] == '+')) ++at;
+    CheckWrittenForm(mnemonic, s.substr(start, at - start), commandStart);
     std::vector<double> values;
     std::vector<long> numbers;
     for (size_t p = start; p < at;) {
@@ -310,9 +311,37 @@ class Reader {
     }
   }
 
+  // Numbers as the driver writes them: pen widths ("PW<mm>,<pen>") and miter limits ("LA3,<limit>")
+  // in hundredths, with exactly two decimals; a curve's points whole.
+  void CheckWrittenForm(const std::string& mnemonic, const std::string& parameters, size_t start) {
+    std::vector<std::string> numbers;
+    for (size_t p = 0; p <= parameters.size();) {
+      const size_t comma = std::min(parameters.find(',', p), parameters.size());
+      numbers.push_back(parameters.substr(p, comma - p));
+      p = comma + 1;
+    }
+    const auto hundredths = [](const std::string& number) {
+      const size_t point = number.find('.');
+      return point != std::string::npos && point > 0 && number.size() - point == 3;
+    };
+    bool written = true;
+    if (mnemonic == "PW") {
+      written = parameters.empty() || hundredths(numbers.front());
+    } else if (mnemonic == "LA") {
+      for (size_t i = 0; i + 1 < numbers.size(); i += 2) {
+        if (numbers[i] == "3" && !hundredths(numbers[i + 1])) written = false;
+      }
+    } else if (mnemonic == "BR" || mnemonic == "BZ") {
+      written = parameters.find('.') == std::string::npos;
+    }
+    if (!written) {
+      result.unwrittenForms.push_back(mnemonic + parameters + " at byte " + std::to_string(start));
+    }
+  }
+
   // "PE": flags and base-64 encoded numbers up to ";". A number is bytes 63 to 126 ended by one of
   // 191 to 254. Two numbers make a point; a point after the flag "<" is a move, any other draws.
-  // ":" (a pen) and ">" (fraction bits) take a number that is no coordinate.
+  // ":" (a pen) takes a number that is no coordinate.
   void EncodedPolyline() {
     const size_t bodyStart = at;
     bool penUp = false;
@@ -323,8 +352,10 @@ class Reader {
       const auto byte = static_cast<unsigned char>(s[at]);
       if (byte == '<') {
         penUp = true;
-      } else if (byte == ':' || byte == '>') {
+      } else if (byte == ':') {
         skipNumber = true;
+      } else if (byte != '=' && byte != '9' && (byte < 63 || byte > 126) && (byte < 191 || byte > 254)) {
+        result.unwrittenForms.push_back("PE flag " + std::to_string(byte) + " at byte " + std::to_string(at));
       } else if (byte >= 191 && byte <= 254) {
         if (skipNumber) {
           skipNumber = false;

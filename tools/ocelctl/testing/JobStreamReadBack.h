@@ -62,6 +62,10 @@ struct JobStreamReadBack {
   std::vector<std::string> languages;  // each "@PJL ENTER LANGUAGE"
   std::vector<PageReadBack> pages;     // every page ended in the stream
   std::vector<std::string> faults;     // what a printer could not have read
+  // QX-GL/2 the driver never writes, though a printer may read it: an encoded polyline's flag other
+  // than "<", "=", "9" and ":"; a pen width or miter limit in other than hundredths (two decimals);
+  // a Bezier curve's number with decimals.
+  std::vector<std::string> unwrittenForms;
 
   // The value of the job-language setting (the first one sent), if any.
   std::optional<std::string> Setting(const std::string& name) const;

@@ -502,11 +502,10 @@ void QxglPlotter::EncodedPolyline(const std::string& body) {
   bool penUp = false;
   bool absolute = false;
   bool rectangles = false;
-  int fractionBits = 0;
   auto coordinate = [&]() -> std::optional<double> {
     const std::optional<long> n = reader.Number();
     if (!n) return std::nullopt;
-    return std::ldexp(static_cast<double>(*n), -fractionBits);
+    return static_cast<double>(*n);
   };
   while (!reader.AtEnd()) {
     const unsigned char flag = reader.Peek();
@@ -519,17 +518,11 @@ void QxglPlotter::EncodedPolyline(const std::string& body) {
         absolute = true;
       } else if (flag == '9') {
         rectangles = true;
-      } else if (flag == ':' || flag == '>') {
+      } else if (flag == ':') {
         const std::optional<long> n = reader.Number();
         if (!n) return Fault("PE: a flag without its number");
-        if (flag == ':') {
-          EndStroke();
-          pen = *n;
-        } else if (*n < 0 || *n > 26) {
-          return Fault("PE: " + std::to_string(*n) + " fraction bits");
-        } else {
-          fractionBits = static_cast<int>(*n);
-        }
+        EndStroke();
+        pen = *n;
       } else {
         return Fault("PE: an unknown flag " + std::to_string(flag));
       }

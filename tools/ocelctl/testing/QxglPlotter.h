@@ -33,7 +33,7 @@
 // byte less 191); the number n stands for n / 2 when even, -(n - 1) / 2 when odd. Two numbers make
 // a point, relative to the pen's position unless the flag "=" comes before it; the flag "<" makes
 // the next point a move with the pen up, any other point draws. ":" selects the pen of the next
-// number, ">" takes the next number as the count of fraction bits of the coordinates that follow.
+// number.
 // "9" starts rectangle mode: four numbers make a filled rectangle, its corner (a point as above,
 // where the pen then stands) and its width and height; "<" ends it.
 #pragma once
