@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <winspool.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -741,6 +743,34 @@ TEST_F(PrintOnPrinterTest, TheByteStreamGoesToStandardOutput) {
             outcome.err);
   // The temporary file that carried it is gone.
   EXPECT_FALSE(std::ifstream(standin::HostPath(printed.outputPath)).good());
+}
+
+// With --output -, the tool's standard output carries the job's bytes and nothing else, the same
+// bytes as the job printed to a file; the settings the driver's constraints changed are said on the
+// error stream with the summary. Run as a person runs it, the tool in a process of its own.
+TEST_F(PrintOnPrinterTest, StandardOutputCarriesTheJobAloneWhenTheConstraintsChangeASetting) {
+  const std::string job = Job("one-page.txt", "page 612 792\nfill #000000 rect 72 72 144 144\n");
+  const std::string file = Root() + "/file.prn";
+  // The preferences' rendering resolution is above 300 dpi: the constraints lower it to the resolution.
+  const std::vector<std::string> args = {job, "--printer", "LX44", "--resolution", "300", "--output"};
+  std::vector<std::string> toFile = args;
+  toFile.push_back(file);
+  const Outcome printed = Print(toFile);
+  ASSERT_EQ(kExitOk, printed.code) << printed.err;
+  const std::string notice = "Rendering resolution: 300 dpi (chosen by the driver's constraints";
+  ASSERT_NE(std::string::npos, printed.out.find(notice)) << printed.out;
+
+  const std::string tool = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ocelctl").string();
+  const std::string out = Root() + "/stdout.prn";
+  const std::string err = Root() + "/stderr.txt";
+  std::string command = "'" + tool + "' print";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " - >'" + out + "' 2>'" + err + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  ASSERT_EQ(kExitOk, WEXITSTATUS(status)) << Read(err);
+  EXPECT_EQ(streamread::WithJobIdentityMasked(Read(file)), streamread::WithJobIdentityMasked(Read(out)));
+  EXPECT_NE(std::string::npos, Read(err).find(notice)) << Read(err);
 }
 
 // An output path that cannot be written ends the job as it starts, before anything is rendered,
