@@ -1231,11 +1231,19 @@ struct DrawingSetRow {
 };
 
 std::vector<DrawingSetRow> DrawingSetRows() {
-  // On A4: P2 is turned and reduced to fit, P3 (wider) reduced.
-  const PrintedPage p1{kDrawingSetP1, Facing::Right, 100}, p2{kDrawingSetP2, Facing::Up, 70.7},
-      p3{kDrawingSetP3, Facing::Right, 97.3};
-  const std::string p2Said = "page 2 (420 x 297 mm) is turned and reduced to 71 % to fit the paper (210 x 297 mm)";
-  const std::string p3Said = "page 3 (216 x 279 mm) is reduced to 97 % to fit the paper (210 x 297 mm)";
+  // On A4: P2 is turned and reduced to fit the part of the paper that prints, the paper less the
+  // printer's margins of 0.59 inch (15 mm), P3 (wider) reduced.
+  constexpr double kPrintedA4Across = 210 - 2 * 0.59 * 25.4;  // millimetres
+  const PrintedPage p1{kDrawingSetP1, Facing::Right, 100}, p2{kDrawingSetP2, Facing::Up, kPrintedA4Across / 297 * 100},
+      p3{kDrawingSetP3, Facing::Right, kPrintedA4Across / 215.9 * 100};
+  const std::string p2Said = "page 2 (420 x 297 mm) is turned and reduced to 61 % to fit the paper (210 x 297 mm)";
+  const std::string p3Said = "page 3 (216 x 279 mm) is reduced to 83 % to fit the paper (210 x 297 mm)";
+  // Where all of A4 prints (an oversize A4, its margins outside the paper; A4 fitted whole onto
+  // another paper), onto all of it.
+  const PrintedPage p2OnAllOfA4{kDrawingSetP2, Facing::Up, 70.7}, p3OnAllOfA4{kDrawingSetP3, Facing::Right, 97.3};
+  const std::vector<std::string> saidOnAllOfA4 = {
+      "page 2 (420 x 297 mm) is turned and reduced to 71 % to fit the paper (210 x 297 mm)",
+      "page 3 (216 x 279 mm) is reduced to 97 % to fit the paper (210 x 297 mm)"};
   std::vector<DrawingSetRow> rows;
   for (const char* mode : {"raster", "vector"}) {
     rows.push_back({std::string("mixed sizes on A4, ") + mode,
@@ -1299,7 +1307,8 @@ std::vector<DrawingSetRow> DrawingSetRows() {
                   "",
                   "",
                   {p2Said, p3Said}});
-  // Fitted to A3 without a paper: each page fitted to A3 by itself (P2 turned onto it whole).
+  // Fitted to A3 without a paper: each page fitted to A3 by itself (P2 turned onto it whole), A3
+  // then into its printable area; the scale told is the page's as it prints.
   rows.push_back(
       {"fitted to A3 without a paper",
        {"--fit-to", "A3"},
@@ -1308,18 +1317,18 @@ std::vector<DrawingSetRow> DrawingSetRows() {
        {{kDrawingSetP1, Facing::Right, 141.4}, {kDrawingSetP2, Facing::Up, 100}, {kDrawingSetP3, Facing::Right, 137.6}},
        "A3",
        "A3",
-       {"page 1 (210 x 297 mm) is enlarged to 141 % to fit the paper (297 x 420 mm)",
+       {"page 1 (210 x 297 mm) is enlarged to 127 % to fit the paper (297 x 420 mm)",
         "page 2 (420 x 297 mm) is turned onto the paper (297 x 420 mm)",
-        "page 3 (216 x 279 mm) is enlarged to 138 % to fit the paper (297 x 420 mm)"}});
-  // Fitted to A3 from A4: the pages as they lie on A4, enlarged with it.
+        "page 3 (216 x 279 mm) is enlarged to 124 % to fit the paper (297 x 420 mm)"}});
+  // Fitted to A3 from A4: the pages as they lie on all of A4, which prints whole, enlarged with it.
   rows.push_back({"fitted to A3 from A4",
                   {"--paper", "A4", "--fit-to", "A3"},
                   {},
                   "",
-                  {p1, p2, p3},
+                  {p1, p2OnAllOfA4, p3OnAllOfA4},
                   "A3",
                   "A4",
-                  {p2Said, p3Said}});
+                  saidOnAllOfA4});
   // The automatic rotation lays the A3 paper across the roll: the upright pages turn with it, P2,
   // turned onto the paper, the other way, so that it comes out upright.
   rows.push_back(
@@ -1343,16 +1352,16 @@ std::vector<DrawingSetRow> DrawingSetRows() {
        "A2",
        "A0",
        {"the pages are turned by a quarter by the automatic rotation, to save roll"}});
-  // On an oversize paper the pages are laid on the paper's own size, which the header names: P3,
-  // wider, is reduced as on the plain paper.
+  // On an oversize paper the pages are laid on the paper's own size, which the header names and
+  // which prints whole: P3, wider, is reduced to it.
   rows.push_back({"mixed sizes on an oversize A4",
                   {"--paper", "Oversize: A4"},
                   {"Oversize papers=On"},
                   "",
-                  {p1, p2, p3},
+                  {p1, p2OnAllOfA4, p3OnAllOfA4},
                   "",
                   "",
-                  {p2Said, p3Said}});
+                  saidOnAllOfA4});
   return rows;
 }
 

@@ -374,15 +374,19 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   // A page the job turns wider than the printer's widest paper prints nothing. The pages are laid
   // on the paper once the driver has said how it turns it: a page the automatic rotation would turn
   // a second time is turned onto the paper the other way.
+  standin::RenderJobResult result;
   options.refusal = [&](const std::vector<standin::RenderEscape>& answers) {
     const std::string wide = WidestPaperCheck::Turned(*printerName, paper, settings, answers);
     if (!wide.empty()) return wide;
     how.paperTurnedAfter = rotatesAutomatically && RollFitWarning::QuarterTurns(answers) == 1;
+    how.printable = result.printableOnPaper;
+    // Fitted to the paper printed on, a page is enlarged or reduced a second time with that paper
+    // into its printable area: what is told is the page's size as it prints.
+    how.printedFactor = how.fitEveryPage ? result.paperPrinted : 1;
     arrangement = MixedPageSizes::Arrange(*document, RollFitWarning::PageOfPaper(paper, answers), pages, how);
     for (const std::string& line : arrangement.told) report.Err() << report.Command() << ": " << line << "\n";
     return std::string();
   };
-  standin::RenderJobResult result;
   const bool printed = host->Print(devmode, pages, options, result);
   progress.End();
   if (!printed) return report.Failure(result.refused ? result.error : "the job failed: " + result.error);
