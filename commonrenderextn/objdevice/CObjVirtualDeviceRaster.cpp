@@ -128,8 +128,10 @@ LONG CObjVirtualDevice::StartRaster(_TRasterDescription* raster) {
   raster->dwRotation = m_pJob ? m_pJob->GetPageRotationAngle() : 0;
   const BYTE given = raster->bFormat;
   if (given != Format::k1Bpp) {
-    // Never more pixels per inch than the surface has.
-    const int64_t d = DeviceResolution();
+    // Never more pixels per inch than the surface has. The destination is in the page's pixels,
+    // which are the printer's only when the job renders at the printer's resolution: a rendering
+    // resolution below it lays the page at that one, and the printer enlarges the rasters.
+    const int64_t d = OrDefault(m_pJob ? m_pJob->LanguageJob()->GetResolution() : 0);
     const int64_t r = OrDefault(m_pJob ? m_pJob->GetSurfaceResolution() : 0);
     const int64_t destinationWidth = int64_t{raster->rclDest.right} - raster->rclDest.left;
     const int64_t destinationHeight = int64_t{raster->rclDest.bottom} - raster->rclDest.top;

@@ -681,9 +681,12 @@ TEST_F(ObjVirtualDeviceTest, RasterFormatIsSettledAndOnlySimpleCopiesMayBeCached
   }
 }
 
+// The destination is in the page's pixels: at the printer's resolution, or at the rendering
+// resolution when that is below it.
 TEST_F(ObjVirtualDeviceTest, RastersAreNeverSentFinerThanTheSurface) {
   struct Case {
-    DWORD deviceResolution;
+    LONG pageResolution;
+    DWORD printerResolution;
     LONG surfaceResolution;
     BYTE format;
     LONG sourceWidth, sourceHeight;
@@ -691,15 +694,21 @@ TEST_F(ObjVirtualDeviceTest, RastersAreNeverSentFinerThanTheSurface) {
     LONG width, height;
   };
   const Case cases[] = {
-      {600, 300, 5, 1200, 1200, {0, 0, 1200, 1200}, 600, 600},  // 2 inches at 600 dpi
-      {600, 600, 5, 1200, 1200, {0, 0, 1200, 1200}, 1200, 1200}, {600, 300, 5, 100, 100, {0, 0, 1200, 1200}, 100, 100},
-      {600, 300, 1, 1200, 1200, {0, 0, 1200, 1200}, 1200, 1200},  // 1-bit rasters keep their pixels
-      {0, 0, 5, 1200, 600, {0, 0, 600, 300}, 600, 300},           // both read as 300
-      {600, 300, 5, 1200, 10, {0, 0, 1200, 1}, 1200, 10},         // a result of 0 keeps both
-      {600, 300, 5, 1200, 1200, {0, 0, 0, 0}, 1200, 1200},        // an empty destination changes nothing
+      {600, 600, 300, 5, 1200, 1200, {0, 0, 1200, 1200}, 600, 600},  // 2 inches at 600 dpi
+      {600, 600, 600, 5, 1200, 1200, {0, 0, 1200, 1200}, 1200, 1200},
+      {600, 600, 300, 5, 100, 100, {0, 0, 1200, 1200}, 100, 100},
+      {600, 600, 300, 1, 1200, 1200, {0, 0, 1200, 1200}, 1200, 1200},  // 1-bit rasters keep their pixels
+      {0, 0, 0, 5, 1200, 600, {0, 0, 600, 300}, 600, 300},             // all read as 300
+      {600, 600, 300, 5, 1200, 10, {0, 0, 1200, 1}, 1200, 10},         // a result of 0 keeps both
+      {600, 600, 300, 5, 1200, 1200, {0, 0, 0, 0}, 1200, 1200},        // an empty destination changes nothing
+      // A band rendered at 300 dpi for a printer at 600 or 1200 keeps its pixels, its last rows too.
+      {300, 600, 300, 5, 2196, 1472, {0, 0, 2196, 1472}, 2196, 1472},
+      {300, 1200, 300, 5, 2196, 2, {0, 0, 2196, 2}, 2196, 2},
+      {600, 1200, 600, 5, 4392, 736, {0, 0, 4392, 736}, 4392, 736},
   };
   for (const Case& c : cases) {
-    job->language.pdev->m_dwDeviceResolution = c.deviceResolution;
+    job->language.resolution = c.pageResolution;
+    job->language.pdev->m_dwDeviceResolution = c.printerResolution;
     job->surfaceResolution = c.surfaceResolution;
     _TRasterDescription raster;
     raster.bFormat = c.format;

@@ -52,6 +52,8 @@ BOOL CRTLContext::Init(ILanguageJob* job) {
     m_szPrintable = {width, height};
     m_dwRotation = job->GetPageRotation();
     m_lResolution = job->GetResolution() > 0 ? job->GetResolution() : kDefaultResolution;
+    const DWORD printer = job->GetDeviceResolution();
+    m_lPrinterResolution = printer > 0 && printer <= 0x7FFFFFFF ? static_cast<LONG>(printer) : m_lResolution;
     m_lStrength = FilterStrength(*job);
   } else {
     m_szPrintable = {0, 0};
@@ -59,6 +61,7 @@ BOOL CRTLContext::Init(ILanguageJob* job) {
     m_ptPageOffset = {0, 0};
     m_lStrength = 0;
     m_lResolution = kDefaultResolution;
+    m_lPrinterResolution = kDefaultResolution;
   }
   m_lRasterState = 0;
   m_szLastSource = m_szLastDestination = {0, 0};
@@ -421,7 +424,10 @@ BOOL CRTLContext::StartRasterGraphics(const SIZEL& source, const SIZEL& destinat
     return FALSE;
   }
   m_bAllocationFailed = FALSE;
-  m_lRasterState = (src.cx == dst.cx && src.cy == dst.cy) ? 1 : 2;
+  // A raster sent unscaled prints at the printer's resolution: one on a page laid at another
+  // resolution is scaled to its destination even when it has the destination's pixels.
+  const bool printerPixels = m_lResolution == m_lPrinterResolution;
+  m_lRasterState = (printerPixels && src.cx == dst.cx && src.cy == dst.cy) ? 1 : 2;
   m_szBlockSource = src;
   m_szBlockDestination = dst;
   if (src.cx != m_szLastSource.cx || src.cy != m_szLastSource.cy) {

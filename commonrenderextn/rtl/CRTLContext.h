@@ -156,7 +156,8 @@ class CRTLContext {
   DWORD m_dwMethodSent = kNoMethodSent;
   LONG m_lRasterState = 0;
   BOOL m_bRelative = FALSE;
-  LONG m_lResolution = 300;
+  LONG m_lResolution = 300;         // of the page's pixels
+  LONG m_lPrinterResolution = 300;  // the printer's own (the job's RESOLUTION)
   SIZEL m_szLastSource{};
   SIZEL m_szLastDestination{};
   SIZEL m_szBlockSource{};

@@ -115,6 +115,31 @@ TEST_F(RTLContextTest, AScaledBlockAnnouncesItsDestinationInDecipoints) {
   EXPECT_EQ(Esc("*r100S") + Esc("*r1A"), writer.Take());
 }
 
+// A page laid at a resolution below the printer's (a rendering resolution below the resolution):
+// a block of as many pixels as its destination still goes out scaled, since unscaled the printer
+// would print it at its own resolution, a fraction of the size.
+TEST_F(RTLContextTest, ABlockOfAPageLaidBelowThePrintersResolutionIsScaledToItsDestination) {
+  const struct {
+    LONG page;
+    DWORD printer;
+    std::string start;
+  } cases[] = {
+      {300, 600, Esc("*r2196s2T") + Esc("*t5270h5V") + Esc("*r3A")},
+      {300, 1200, Esc("*r2196s2T") + Esc("*t5270h5V") + Esc("*r3A")},
+      {600, 600, Esc("*r2196s2T") + Esc("*r1A")},
+      {300, 0, Esc("*r2196s2T") + Esc("*r1A")},  // a printer's resolution not known: the page's
+  };
+  for (const auto& c : cases) {
+    job.resolution = c.page;
+    job.pdev->m_dwDeviceResolution = c.printer;
+    EXPECT_TRUE(writer.Init(&job));
+    writer.Take();
+    EXPECT_TRUE(writer.StartRasterGraphics(SIZEL{2196, 2}, SIZEL{2196, 2}));
+    EXPECT_EQ(Visible(c.start), Visible(writer.Take())) << c.page << " on " << c.printer;
+    writer.EndRasterGraphics();
+  }
+}
+
 TEST_F(RTLContextTest, ATurnedPageExchangesTheSizesAndMovesLeft) {
   job.rotation = 3;
   EXPECT_TRUE(writer.Init(&job));

@@ -3,9 +3,11 @@
 #include <ErrorCodes.h>
 #include <GlobalParams.h>
 #include <PDFDoc.h>
+#include <Page.h>
 #include <Stream.h>
 
 #include <mutex>
+#include <string>
 
 #include "PdfRecordingDevice.h"
 
@@ -23,6 +25,37 @@ void StartPoppler() {
 }
 
 bool StopRecording(void* device) { return static_cast<PdfRecordingDevice*>(device)->Failed(); }
+
+// How far up its page tree a page's size is looked for; a deeper tree, or parents in a loop, give
+// the page none.
+constexpr int kPageTreeDepth = 64;
+
+// Why the page names no size of its own, or empty when it does: a MediaBox of four numbers, not all
+// 0, on the page or the nearest above it in its page tree. poppler lays a page without one on
+// Letter, a size the file never asked for.
+std::string NoSizeProblem(XRef* xref, Page* page) {
+  if (xref == nullptr || page == nullptr) return std::string();
+  Object node = xref->fetch(page->getRef());
+  if (!node.isDict()) return std::string();
+  bool emptyBox = false;
+  for (int depth = 0; node.isDict() && depth < kPageTreeDepth; ++depth) {
+    const Object box = node.dictLookup("MediaBox");
+    if (box.isArray() && box.arrayGetLength() == 4) {
+      bool numbers = true;
+      bool zero = true;
+      for (int at = 0; at < 4; ++at) {
+        const Object corner = box.arrayGet(at);
+        numbers = numbers && corner.isNum();
+        zero = zero && corner.isNum() && corner.getNum() == 0;
+      }
+      if (numbers && !zero) return std::string();
+      emptyBox = emptyBox || (numbers && zero);
+    }
+    Object above = node.dictLookup("Parent");
+    node = std::move(above);
+  }
+  return emptyBox ? "it has no size (its MediaBox is 0 x 0)" : "it has no size (it names no MediaBox)";
+}
 
 }  // namespace
 
@@ -56,6 +89,10 @@ bool PdfJobReader::Read(std::string_view bytes, std::vector<standin::Page>& page
   }
   PdfRecordingDevice device(m_options, m_budget, document.getXRef());
   for (int number = 1; number <= count; ++number) {
+    if (const std::string problem = NoSizeProblem(document.getXRef(), document.getPage(number)); !problem.empty()) {
+      error = "PDF page " + std::to_string(number) + ": " + problem;
+      return false;
+    }
     document.displayPage(&device, number, 72, 72, 0, false, true, true, &StopRecording, &device);
     standin::Page page = device.TakePage();
     if (device.Failed()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "GdiTestSupport.h"
 #include "JobInputTestSupport.h"
@@ -169,6 +170,50 @@ TEST(PdfJobReaderTest, DamagedTruncatedAndHostileFilesEndWithAClearError) {
     std::string error;
     EXPECT_EQ(ReadJob(c.pdf, error, c.options), nullptr) << c.error;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+// A page takes the size its MediaBox gives, its own or the nearest one up its page tree; a page
+// whose box is 0 x 0, or that names none, is refused by its number rather than printed on a size
+// the file does not give.
+TEST(PdfJobReaderTest, APageOfNoSizeIsRefusedByItsNumber) {
+  const auto pdf = [](const std::string& pagesBox, const std::vector<std::string>& pageBoxes) {
+    std::string kids;
+    std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", ""};
+    for (const std::string& box : pageBoxes) {
+      kids += std::to_string(objects.size() + 1) + " 0 R ";
+      objects.push_back("<< /Type /Page /Parent 2 0 R " + box + " >>");
+    }
+    objects[1] =
+        "<< /Type /Pages " + pagesBox + " /Kids [" + kids + "] /Count " + std::to_string(pageBoxes.size()) + " >>";
+    return jobinputtest::AssemblePdf(objects);
+  };
+  const struct {
+    std::string pdf;
+    const char* error;  // empty: read, each page of the size below
+    double width, height;
+  } cases[] = {
+      {pdf("", {"/MediaBox [0 0 100 50]", "/MediaBox [0 0 0 0]"}), "PDF page 2: it has no size (its MediaBox is 0 x 0)",
+       0, 0},
+      {pdf("", {""}), "PDF page 1: it has no size (it names no MediaBox)", 0, 0},
+      {pdf("/MediaBox [0 0 0 0]", {""}), "PDF page 1: it has no size (its MediaBox is 0 x 0)", 0, 0},
+      {pdf("/MediaBox [0 0 300 150]", {""}), "", 300, 150},
+      {pdf("/MediaBox [0 0 300 150]", {"/MediaBox [0 0 0 0]"}), "", 300, 150},
+      {pdf("", {"/MediaBox [10 20 110 70]"}), "", 100, 50},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto document = ReadJob(c.pdf, error);
+    if (*c.error != 0) {
+      EXPECT_EQ(document, nullptr) << c.error;
+      EXPECT_EQ(error, c.error);
+      continue;
+    }
+    ASSERT_NE(document, nullptr) << error;
+    for (size_t page = 0; page < document->PageCount(); ++page) {
+      EXPECT_DOUBLE_EQ(document->PageAt(page).width, c.width);
+      EXPECT_DOUBLE_EQ(document->PageAt(page).height, c.height);
+    }
   }
 }
 

@@ -244,10 +244,11 @@ const Sequence kSequences[] = {
      {"options P --set \"Page order=Last page on top\"", "print $S/text-page.txt --printer P"},
      {kLetterPaper},
      {"PRINTINGORDER"}},
-    // A first page larger than the preferences' paper is reduced to fit it, and the print says so.
+    // A first page larger than the preferences' paper is reduced to fit the part of it that prints,
+    // and the print says so.
     {"FirstPageLargerThanThePreferencesPaperIsFitted",
      {"options P --set \"Paper size=A4\"", "print $S/cad-roll.pdf --printer P"},
-     {kA4Paper, "page 1 (914 x 1200 mm) is reduced to 23 % to fit the paper (210 x 297 mm)"}},
+     {kA4Paper, "page 1 (914 x 1200 mm) is reduced to 20 % to fit the paper (210 x 297 mm)"}},
     // A page turned wider than the printer's widest paper is refused as a page scaled so wide is.
     {"TurnedPageWiderThanThePrinterIsRefused",
      {"options P --set \"Paper size=Arch E\"", "!1 print $S/cad-roll.pdf --printer P --rotate 90"},

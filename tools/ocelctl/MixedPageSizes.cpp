@@ -16,6 +16,13 @@ double FitFactor(SIZEL page, SIZEL paper) {
   return std::min(static_cast<double>(paper.cx) / page.cx, static_cast<double>(paper.cy) / page.cy);
 }
 
+// The part of the paper that prints: the printable area within the paper, or all of it.
+RECTL PrintedPart(SIZEL paper, const RECTL& printable) {
+  const RECTL part{std::max<LONG>(printable.left, 0), std::max<LONG>(printable.top, 0),
+                   std::min(printable.right, paper.cx), std::min(printable.bottom, paper.cy)};
+  return part.right > part.left && part.bottom > part.top ? part : RECTL{0, 0, paper.cx, paper.cy};
+}
+
 std::string Millimetres(SIZEL size) {
   char text[64];
   std::snprintf(text, sizeof text, "%.0f x %.0f mm", size.cx / 1000.0, size.cy / 1000.0);
@@ -28,21 +35,24 @@ MixedPageSizes::Arrangement MixedPageSizes::Arrange(const standin::PrintDocument
                                                     standin::PrintDocumentPages& pages, const How& how) {
   Arrangement arrangement;
   if (paper.cx <= 0 || paper.cy <= 0) return arrangement;
+  const RECTL part = PrintedPart(paper, how.printable);
+  const SIZEL room{part.right - part.left, part.bottom - part.top};
   for (ULONG index = 0; index < document.PageCount(); ++index) {
     const SIZEL page = document.PageSizeMicrometres(index);
     if (page.cx <= 0 || page.cy <= 0) continue;
     const bool samePaper = Fits(page, paper) && Fits(paper, page);
     if (how.fitEveryPage ? samePaper : Fits(page, paper)) continue;
     const bool turn = how.fitEveryPage
-                          ? FitFactor(Turned(page), paper) > FitFactor(page, paper)
-                          : Fits(Turned(page), paper) || FitFactor(Turned(page), paper) > FitFactor(page, paper);
+                          ? FitFactor(Turned(page), room) > FitFactor(page, room)
+                          : Fits(Turned(page), paper) || FitFactor(Turned(page), room) > FitFactor(page, room);
     const SIZEL lying = turn ? Turned(page) : page;
     // Fitting every page, one fits when it fills the paper.
     const bool fits = Fits(lying, paper) && (!how.fitEveryPage || Fits(paper, lying));
-    const double factor = fits ? 1 : FitFactor(lying, paper);
-    // Fitted pages are centred; a page that fits turned lies in the paper's corner, as upright ones do.
-    const double left = fits ? 0 : (paper.cx - lying.cx * factor) / 2;
-    const double top = fits ? 0 : (paper.cy - lying.cy * factor) / 2;
+    const double factor = fits ? 1 : FitFactor(lying, room);
+    // Fitted pages are centred in the part that prints; a page that fits turned lies in the paper's
+    // corner, as upright ones do.
+    const double left = fits ? 0 : part.left + (room.cx - lying.cx * factor) / 2;
+    const double top = fits ? 0 : part.top + (room.cy - lying.cy * factor) / 2;
     const auto f = static_cast<FLOAT>(factor);
     // A quarter turn counter-clockwise lays the page's left edge along the paper's bottom, one
     // clockwise along its top.
@@ -57,8 +67,9 @@ MixedPageSizes::Arrangement MixedPageSizes::Arrange(const standin::PrintDocument
     std::string what = turn ? "turned" : "";
     if (!fits) {
       char percent[16];
-      std::snprintf(percent, sizeof percent, "%.0f %%", factor * 100);
-      what += std::string(turn ? " and " : "") + (factor > 1 ? "enlarged" : "reduced") + " to " + percent + " to fit";
+      const double printed = factor * how.printedFactor;
+      std::snprintf(percent, sizeof percent, "%.0f %%", printed * 100);
+      what += std::string(turn ? " and " : "") + (printed > 1 ? "enlarged" : "reduced") + " to " + percent + " to fit";
     } else {
       what += " onto";
     }

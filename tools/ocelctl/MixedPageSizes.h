@@ -1,6 +1,7 @@
 // A document's pages as a print dialog lays them on the job's paper, the first as the later ones: a
 // page that does not fit the paper as it lies is turned by a quarter onto it when it fits so, and
-// otherwise reduced alike both ways to fit the paper whichever way round holds it larger, centred.
+// otherwise reduced alike both ways to fit the part of the paper that prints whichever way round
+// holds it larger, centred in it.
 // A job fitted to a paper of the printer's own (no document paper) has every page enlarged or
 // reduced to fill it so.
 #pragma once
@@ -22,6 +23,12 @@ class MixedPageSizes {
     // automatic rotation does): a page turned onto it is turned the other way, so that the two
     // turns leave it upright.
     bool paperTurnedAfter = false;
+    // Where the paper prints, micrometres from its corner (an empty one: all of it); a page
+    // enlarged or reduced to fit is fitted into it, so that the printer's margins cut none of it.
+    RECTL printable{0, 0, 0, 0};
+    // The factor by which the paper is enlarged or reduced as it is printed: the percentage told
+    // is the page's size as it prints.
+    double printedFactor = 1;
   };
   struct Arrangement {
     // What was done to which page, one line each ("page 2 (420 x 297 mm) is turned onto the paper

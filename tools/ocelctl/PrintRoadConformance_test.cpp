@@ -142,7 +142,10 @@ struct Row {
   std::string paper = "Letter";
   bool landscape = false;
   int resolution = 300;  // the printing preferences' resolution ("ocelctl options --set")
-  std::string quality;   // --quality; empty leaves the preferences' choice
+  // The preferences' rendering resolution, set after the resolution; 0 leaves it as the resolution
+  // sets it.
+  int renderingResolution = 0;
+  std::string quality;  // --quality; empty leaves the preferences' choice
   QualityRoad qualityRoad = QualityRoad::Print;
   std::string qualityLevel;             // "Quality level" in the preferences, beside the Custom quality
   std::string media;                    // --media; empty leaves the preferences' choice
@@ -183,6 +186,7 @@ std::vector<std::string> LayoutArguments(const Row& row) {
 std::string Describe(const Row& row) {
   std::ostringstream text;
   text << row.paper << (row.landscape ? " landscape" : " portrait") << ", " << row.resolution << " dpi";
+  if (row.renderingResolution != 0) text << " rendered at " << row.renderingResolution << " dpi";
   if (!row.quality.empty()) text << ", quality " << row.quality;
   if (row.qualityRoad == QualityRoad::Preferences) text << " (preferences)";
   if (row.qualityRoad == QualityRoad::Ticket) text << " (ticket)";
@@ -235,6 +239,18 @@ std::vector<Row> Rows() {
     Row row;
     row.resolution = resolution;
     rows.push_back(row);
+  }
+  // A rendering resolution below the resolution, chosen apart in the preferences: the page is
+  // drawn at the rendering resolution, and the printer enlarges its rasters to the page.
+  for (const auto& [resolution, rendering] : {std::pair{600, 300}, {1200, 600}, {1200, 300}}) {
+    for (const bool objectMode : {false, true}) {
+      Row row;
+      row.resolution = resolution;
+      row.renderingResolution = rendering;
+      row.objectMode = objectMode;
+      row.modeChoice = objectMode ? ModeChoice::Option : ModeChoice::Default;
+      rows.push_back(row);
+    }
   }
   // Each quality with one way of keeping the job in the printer and an account id: the job's header
   // says how it is kept, carries the PIN of a job kept under one, and the account in its accounting
@@ -620,6 +636,10 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     // The quality after the resolution: its print mode's resolution replaces the one chosen before.
     std::vector<std::vector<std::string>> commands = {
         {"LX44", "--set", "Resolution=" + std::to_string(row.resolution) + " dpi"}};
+    if (row.renderingResolution != 0) {
+      commands.back().insert(commands.back().end(),
+                             {"--set", "Rendering resolution=" + std::to_string(row.renderingResolution) + " dpi"});
+    }
     if (row.qualityRoad == QualityRoad::Preferences) {
       commands.push_back({"LX44", "--set", "Print quality=" + row.quality});
       if (!row.qualityLevel.empty())
@@ -810,12 +830,16 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     };
     const double drawnAcross = across - margin("LEFTMARGIN") - margin("RIGHTMARGIN");
     const double drawnAlong = along - margin("TOPMARGIN") - margin("BOTTOMMARGIN");
+    // The page is drawn at the rendering resolution: its pixels, and the rounding to them, are
+    // that many device pixels.
+    const int rendering = row.renderingResolution != 0 ? row.renderingResolution : dpi;
+    const LONG pagePixel = std::max(dpi / rendering, 1);
     if (row.language == Language::Qxgl2) {
       // Plotter units: the page's pixels plus one; the margins and the printable area are each
       // rounded to whole pixels, which moves the page's edge by up to three.
       const Span plotWidth = InUnits(drawnAcross, kPlotterUnitsPerInch, dpi);
       const Span plotLength = InUnits(drawnAlong, kPlotterUnitsPerInch, dpi);
-      const long slack = std::lround(3 * kPlotterUnitsPerInch / dpi);
+      const long slack = std::lround(3 * kPlotterUnitsPerInch / rendering);
       findings.ExpectWithin("PS width (plotter units)", plotWidth.low, plotWidth.high + slack, page.plotWidth);
       findings.ExpectWithin("PS length (plotter units)", plotLength.low, plotLength.high + slack, page.plotLength);
       // RTL names no raster resolution of its own: the raster's pixels are the page's, which the
@@ -826,7 +850,8 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     }
     if (page.rasterWidths.empty()) findings.Add("no raster on the page");
     if (!row.objectMode) {
-      const Span pixelsAcross = InUnits(drawnAcross, dpi, dpi);
+      // The bands leave at the rendering resolution.
+      const Span pixelsAcross = InUnits(drawnAcross, rendering, rendering);
       for (const long rasterWidth : page.rasterWidths) {
         findings.ExpectWithin("raster width (pixels)", pixelsAcross.low, pixelsAcross.high + 1, rasterWidth);
       }
@@ -877,8 +902,8 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     }
     // The object device places the picture within a few pixels, rounding the margins and the
     // printable area each to whole pixels; the bands within one, rounding the margin, and a fitted
-    // page within the few its factor makes of the rounded printable area.
-    CheckPatches(row, page, red, blue, frame, row.objectMode || !row.fitTo.empty() ? 3 : 1, findings);
+    // page within the few its factor makes of the rounded printable area; each in the page's pixels.
+    CheckPatches(row, page, red, blue, frame, (row.objectMode || !row.fitTo.empty() ? 3 : 1) * pagePixel, findings);
   }
 
   // What the job's header says of the layout settings the row chose.
@@ -1077,6 +1102,63 @@ TEST_F(PrintRoadConformanceTest, TheRowsChooseEveryMediaTypeAndQualityTheModelLi
   EXPECT_EQ(chosen["Print quality"], offered["Print quality"]);
 }
 
+// A rendering resolution below the resolution: every band leaves at the rendering resolution, as
+// many pixels across as the printable area has at it (as many as the job rendered and printed at
+// that resolution sends, exactly), and the printer enlarges it to the page: each block is scaled
+// onto the printable width at the job's resolution, and the patches land where that job puts them,
+// enlarged by the resolutions' ratio.
+TEST_F(PrintRoadConformanceTest, ARenderingResolutionBelowTheResolutionSendsEveryBandAtIt) {
+  const struct {
+    int resolution;
+    int rendering;
+  } cases[] = {{600, 300}, {1200, 600}, {1200, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.resolution) + " dpi rendered at " + std::to_string(c.rendering) + " dpi");
+    Findings findings;
+    Row atRendering;
+    atRendering.resolution = c.rendering;
+    const std::optional<std::string> reference = PrintRow(atRendering, findings);
+    Row row;
+    row.resolution = c.resolution;
+    row.renderingResolution = c.rendering;
+    const std::optional<std::string> stream = PrintRow(row, findings);
+    ASSERT_TRUE(reference && stream) << findings.Text();
+    const streamread::JobStreamReadBack expected = streamread::ReadJobStream(*reference);
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(*stream);
+    ASSERT_EQ(back.faults, std::vector<std::string>());
+    ASSERT_EQ(expected.pages.size(), 1u);
+    ASSERT_EQ(back.pages.size(), 1u);
+    EXPECT_EQ(back.Setting("RESOLUTION"), std::to_string(c.resolution));
+    const streamread::PageReadBack& page = back.pages.front();
+    ASSERT_FALSE(expected.pages.front().rasterWidths.empty());
+    const long width = expected.pages.front().rasterWidths.front();
+    const LONG ratio = c.resolution / c.rendering;
+    EXPECT_EQ(page.rasterWidths, std::vector<long>(page.rasterWidths.size(), width));
+    ASSERT_FALSE(page.rasterStarts.empty());
+    for (const streamread::RasterStart& start : page.rasterStarts) {
+      ASSERT_TRUE(start.destination.has_value()) << "a block sent unscaled";
+      // The destination in decipoints rounds the width to a pixel.
+      EXPECT_NEAR(start.destination->cx, width * ratio, 1);
+    }
+    // Colour rasters go in method 10, which keeps seven bits of blue.
+    constexpr DWORD kBits = 0xFFFFFE;
+    std::vector<std::string> faults;
+    const std::map<DWORD, RECTL> unenlarged = streamread::ReadPageInk(expected.pages.front(), kBits, faults);
+    const std::map<DWORD, RECTL> ink = streamread::ReadPageInk(page, kBits, faults);
+    EXPECT_EQ(faults, std::vector<std::string>());
+    ASSERT_EQ(ink.size(), unenlarged.size());
+    for (const auto& [colour, area] : unenlarged) {
+      const auto found = ink.find(colour);
+      ASSERT_NE(found, ink.end());
+      const RECTL enlarged{area.left * ratio, area.top * ratio, area.right * ratio, area.bottom * ratio};
+      EXPECT_NEAR(found->second.left, enlarged.left, ratio);
+      EXPECT_NEAR(found->second.top, enlarged.top, ratio);
+      EXPECT_NEAR(found->second.right, enlarged.right, ratio);
+      EXPECT_NEAR(found->second.bottom, enlarged.bottom, ratio);
+    }
+  }
+}
+
 // Rows that print wrong today, each kept in the table and expected to differ until its fault is
 // mended. A listed row that starts to print as chosen fails the test, so that it leaves the list.
 const std::set<std::string> kRowsWithKnownFaults = {};
@@ -1149,11 +1231,19 @@ struct DrawingSetRow {
 };
 
 std::vector<DrawingSetRow> DrawingSetRows() {
-  // On A4: P2 is turned and reduced to fit, P3 (wider) reduced.
-  const PrintedPage p1{kDrawingSetP1, Facing::Right, 100}, p2{kDrawingSetP2, Facing::Up, 70.7},
-      p3{kDrawingSetP3, Facing::Right, 97.3};
-  const std::string p2Said = "page 2 (420 x 297 mm) is turned and reduced to 71 % to fit the paper (210 x 297 mm)";
-  const std::string p3Said = "page 3 (216 x 279 mm) is reduced to 97 % to fit the paper (210 x 297 mm)";
+  // On A4: P2 is turned and reduced to fit the part of the paper that prints, the paper less the
+  // printer's margins of 0.59 inch (15 mm), P3 (wider) reduced.
+  constexpr double kPrintedA4Across = 210 - 2 * 0.59 * 25.4;  // millimetres
+  const PrintedPage p1{kDrawingSetP1, Facing::Right, 100}, p2{kDrawingSetP2, Facing::Up, kPrintedA4Across / 297 * 100},
+      p3{kDrawingSetP3, Facing::Right, kPrintedA4Across / 215.9 * 100};
+  const std::string p2Said = "page 2 (420 x 297 mm) is turned and reduced to 61 % to fit the paper (210 x 297 mm)";
+  const std::string p3Said = "page 3 (216 x 279 mm) is reduced to 83 % to fit the paper (210 x 297 mm)";
+  // Where all of A4 prints (an oversize A4, its margins outside the paper; A4 fitted whole onto
+  // another paper), onto all of it.
+  const PrintedPage p2OnAllOfA4{kDrawingSetP2, Facing::Up, 70.7}, p3OnAllOfA4{kDrawingSetP3, Facing::Right, 97.3};
+  const std::vector<std::string> saidOnAllOfA4 = {
+      "page 2 (420 x 297 mm) is turned and reduced to 71 % to fit the paper (210 x 297 mm)",
+      "page 3 (216 x 279 mm) is reduced to 97 % to fit the paper (210 x 297 mm)"};
   std::vector<DrawingSetRow> rows;
   for (const char* mode : {"raster", "vector"}) {
     rows.push_back({std::string("mixed sizes on A4, ") + mode,
@@ -1217,7 +1307,8 @@ std::vector<DrawingSetRow> DrawingSetRows() {
                   "",
                   "",
                   {p2Said, p3Said}});
-  // Fitted to A3 without a paper: each page fitted to A3 by itself (P2 turned onto it whole).
+  // Fitted to A3 without a paper: each page fitted to A3 by itself (P2 turned onto it whole), A3
+  // then into its printable area; the scale told is the page's as it prints.
   rows.push_back(
       {"fitted to A3 without a paper",
        {"--fit-to", "A3"},
@@ -1226,18 +1317,18 @@ std::vector<DrawingSetRow> DrawingSetRows() {
        {{kDrawingSetP1, Facing::Right, 141.4}, {kDrawingSetP2, Facing::Up, 100}, {kDrawingSetP3, Facing::Right, 137.6}},
        "A3",
        "A3",
-       {"page 1 (210 x 297 mm) is enlarged to 141 % to fit the paper (297 x 420 mm)",
+       {"page 1 (210 x 297 mm) is enlarged to 127 % to fit the paper (297 x 420 mm)",
         "page 2 (420 x 297 mm) is turned onto the paper (297 x 420 mm)",
-        "page 3 (216 x 279 mm) is enlarged to 138 % to fit the paper (297 x 420 mm)"}});
-  // Fitted to A3 from A4: the pages as they lie on A4, enlarged with it.
+        "page 3 (216 x 279 mm) is enlarged to 124 % to fit the paper (297 x 420 mm)"}});
+  // Fitted to A3 from A4: the pages as they lie on all of A4, which prints whole, enlarged with it.
   rows.push_back({"fitted to A3 from A4",
                   {"--paper", "A4", "--fit-to", "A3"},
                   {},
                   "",
-                  {p1, p2, p3},
+                  {p1, p2OnAllOfA4, p3OnAllOfA4},
                   "A3",
                   "A4",
-                  {p2Said, p3Said}});
+                  saidOnAllOfA4});
   // The automatic rotation lays the A3 paper across the roll: the upright pages turn with it, P2,
   // turned onto the paper, the other way, so that it comes out upright.
   rows.push_back(
@@ -1261,16 +1352,16 @@ std::vector<DrawingSetRow> DrawingSetRows() {
        "A2",
        "A0",
        {"the pages are turned by a quarter by the automatic rotation, to save roll"}});
-  // On an oversize paper the pages are laid on the paper's own size, which the header names: P3,
-  // wider, is reduced as on the plain paper.
+  // On an oversize paper the pages are laid on the paper's own size, which the header names and
+  // which prints whole: P3, wider, is reduced to it.
   rows.push_back({"mixed sizes on an oversize A4",
                   {"--paper", "Oversize: A4"},
                   {"Oversize papers=On"},
                   "",
-                  {p1, p2, p3},
+                  {p1, p2OnAllOfA4, p3OnAllOfA4},
                   "",
                   "",
-                  {p2Said, p3Said}});
+                  saidOnAllOfA4});
   return rows;
 }
 

@@ -256,8 +256,9 @@ std::string PrintVerb::Usage() const {
          "store-only keeps it without printing, pin keeps it until the PIN is typed at the printer;\n"
          "--pin gives that PIN (4 digits, the first not 0), with --store pin only.\n"
          "The printer's byte stream goes to the printer's port, or with --output to the file PATH (- for\n"
-         "standard output; the summary then goes to the error stream; a drive path such as C:\\out\\x.prn\n"
-         "is that file of the system root, its folders made). On the port FILE: it goes to\n"
+         "standard output, which then carries the job's bytes alone: the settings the constraints changed\n"
+         "and the summary go to the error stream; a drive path such as C:\\out\\x.prn is that file of\n"
+         "the system root, its folders made). On the port FILE: it goes to\n"
          "C:\\out\\NAME.prn of the system root, NAME being FILE's name without its extension. A file is\n"
          "replaced only by a whole job: a job that fails leaves what was there as it was (a device or a\n"
          "pipe takes the bytes in place). A page the automatic rotation turns is said to be.\n"
@@ -325,7 +326,10 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   // prints nothing, rather than the job on other settings.
   for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";
   if (!notKept.empty()) return report.Failure("nothing was printed");
-  for (const std::string& line : changed) out << line << "\n";
+  // With the byte stream on standard output, every line the tool says goes to the error stream.
+  const bool streamToStandardOutput = args.Value("--output") == "-";
+  std::ostream& said = streamToStandardOutput ? report.Err() : out;
+  for (const std::string& line : changed) said << line << "\n";
   if (const std::string unlocked = StoredJobPinCheck::Problem(devmode); !unlocked.empty()) {
     return report.Failure(unlocked);
   }
@@ -356,7 +360,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   how.fitEveryPage = args.Value("--fit-to").has_value() && !args.Value("--paper").has_value();
   const bool rotatesAutomatically = RotatesAutomatically(args, *printerName);
   MixedPageSizes::Arrangement arrangement;
-  const TemporaryFile temporary(args.Value("--output") == "-");
+  const TemporaryFile temporary(streamToStandardOutput);
   const JobOutput output = OutputOf(args, *printerName, file, temporary);
   if (output.toStandardOutput && output.file.empty()) return report.Failure("no temporary file can be made");
   options.outputFile = output.file;
@@ -370,15 +374,19 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   // A page the job turns wider than the printer's widest paper prints nothing. The pages are laid
   // on the paper once the driver has said how it turns it: a page the automatic rotation would turn
   // a second time is turned onto the paper the other way.
+  standin::RenderJobResult result;
   options.refusal = [&](const std::vector<standin::RenderEscape>& answers) {
     const std::string wide = WidestPaperCheck::Turned(*printerName, paper, settings, answers);
     if (!wide.empty()) return wide;
     how.paperTurnedAfter = rotatesAutomatically && RollFitWarning::QuarterTurns(answers) == 1;
+    how.printable = result.printableOnPaper;
+    // Fitted to the paper printed on, a page is enlarged or reduced a second time with that paper
+    // into its printable area: what is told is the page's size as it prints.
+    how.printedFactor = how.fitEveryPage ? result.paperPrinted : 1;
     arrangement = MixedPageSizes::Arrange(*document, RollFitWarning::PageOfPaper(paper, answers), pages, how);
     for (const std::string& line : arrangement.told) report.Err() << report.Command() << ": " << line << "\n";
     return std::string();
   };
-  standin::RenderJobResult result;
   const bool printed = host->Print(devmode, pages, options, result);
   progress.End();
   if (!printed) return report.Failure(result.refused ? result.error : "the job failed: " + result.error);
@@ -392,9 +400,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   if (output.toStandardOutput && !CopyToStream(output.file, out)) {
     return report.Failure("cannot write the byte stream to standard output");
   }
-  // With the byte stream on standard output, the summary goes to the error stream.
-  (output.toStandardOutput ? report.Err() : out)
-      << "printed " << result.pages << (result.pages == 1 ? " page, " : " pages, ") << result.bytes << " bytes to "
-      << output.shown << " (job " << result.jobId << ")\n";
+  said << "printed " << result.pages << (result.pages == 1 ? " page, " : " pages, ") << result.bytes << " bytes to "
+       << output.shown << " (job " << result.jobId << ")\n";
   return kExitOk;
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <winspool.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -675,11 +677,11 @@ TEST_F(PrintOnPrinterTest, ADamagedFileEndsWithAMessageAndNoJob) {
 // the tool says which; the spool file is gone once the job printed.
 TEST_F(PrintOnPrinterTest, EachSampleJobPrintsOnThePrintersPort) {
   // The preferences' Letter is smaller than the drawing and than the A4 letter: each is reduced to
-  // fit it, and said so; the picture is fitted to the paper as it is read.
+  // fit the part of it that prints, and said so; the picture is fitted to the paper as it is read.
   const std::map<std::string, std::string> told = {
-      {"cad-roll.pdf", "ocelctl print: page 1 (914 x 1200 mm) is reduced to 23 % to fit the paper (216 x 279 mm)\n"},
+      {"cad-roll.pdf", "ocelctl print: page 1 (914 x 1200 mm) is reduced to 20 % to fit the paper (216 x 279 mm)\n"},
       {"poster.png", ""},
-      {"text-page.txt", "ocelctl print: page 1 (210 x 297 mm) is reduced to 94 % to fit the paper (216 x 279 mm)\n"}};
+      {"text-page.txt", "ocelctl print: page 1 (210 x 297 mm) is reduced to 84 % to fit the paper (216 x 279 mm)\n"}};
   for (const auto& [sample, said] : told) {
     const Outcome outcome = Print({std::string(OCEL_SAMPLE_JOBS_DIR) + "/" + sample, "--printer", "LX44"});
     ASSERT_EQ(kExitOk, outcome.code) << sample << ": " << outcome.err;
@@ -741,6 +743,34 @@ TEST_F(PrintOnPrinterTest, TheByteStreamGoesToStandardOutput) {
             outcome.err);
   // The temporary file that carried it is gone.
   EXPECT_FALSE(std::ifstream(standin::HostPath(printed.outputPath)).good());
+}
+
+// With --output -, the tool's standard output carries the job's bytes and nothing else, the same
+// bytes as the job printed to a file; the settings the driver's constraints changed are said on the
+// error stream with the summary. Run as a person runs it, the tool in a process of its own.
+TEST_F(PrintOnPrinterTest, StandardOutputCarriesTheJobAloneWhenTheConstraintsChangeASetting) {
+  const std::string job = Job("one-page.txt", "page 612 792\nfill #000000 rect 72 72 144 144\n");
+  const std::string file = Root() + "/file.prn";
+  // The preferences' rendering resolution is above 300 dpi: the constraints lower it to the resolution.
+  const std::vector<std::string> args = {job, "--printer", "LX44", "--resolution", "300", "--output"};
+  std::vector<std::string> toFile = args;
+  toFile.push_back(file);
+  const Outcome printed = Print(toFile);
+  ASSERT_EQ(kExitOk, printed.code) << printed.err;
+  const std::string notice = "Rendering resolution: 300 dpi (chosen by the driver's constraints";
+  ASSERT_NE(std::string::npos, printed.out.find(notice)) << printed.out;
+
+  const std::string tool = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ocelctl").string();
+  const std::string out = Root() + "/stdout.prn";
+  const std::string err = Root() + "/stderr.txt";
+  std::string command = "'" + tool + "' print";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " - >'" + out + "' 2>'" + err + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  ASSERT_EQ(kExitOk, WEXITSTATUS(status)) << Read(err);
+  EXPECT_EQ(streamread::WithJobIdentityMasked(Read(file)), streamread::WithJobIdentityMasked(Read(out)));
+  EXPECT_NE(std::string::npos, Read(err).find(notice)) << Read(err);
 }
 
 // An output path that cannot be written ends the job as it starts, before anything is rendered,
@@ -843,6 +873,8 @@ TEST_F(PrintOnPrinterTest, APageOfAnotherSizeIsTurnedOrFittedOntoThePaper) {
       jobinputtest::AssemblePdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
                                  a4Page, a3Page, stream("0 0 1 rg 100 100 50 50 re f"), stream("1 0 0 rg\n" + marks)}));
   const std::string output = Root() + "/mixed.prn";
+  // A reduced page fits the printable area: the paper less the printer's margins of 0.59 inch.
+  constexpr double kPrintedMargins = 2 * 0.59 * 72;  // points
   const struct {
     const std::string& job;
     const char* paper;
@@ -850,11 +882,11 @@ TEST_F(PrintOnPrinterTest, APageOfAnotherSizeIsTurnedOrFittedOntoThePaper) {
     const char* told;
   } rows[] = {
       {mixed, "A3", 1.0, "ocelctl print: page 2 (420 x 297 mm) is turned onto the paper (297 x 420 mm)\n"},
-      {mixed, "A4", 297.0 / 420.0,
-       "ocelctl print: page 2 (420 x 297 mm) is turned and reduced to 71 % to fit the paper (210 x 297 mm)\n"},
+      {mixed, "A4", (210 / 25.4 * 72 - kPrintedMargins) / 842,
+       "ocelctl print: page 2 (420 x 297 mm) is turned and reduced to 61 % to fit the paper (210 x 297 mm)\n"},
       {alone, "A3", 1.0, "ocelctl print: page 1 (420 x 297 mm) is turned onto the paper (297 x 420 mm)\n"},
-      {alone, "Letter", 792.0 / 1191.0,
-       "ocelctl print: page 1 (420 x 297 mm) is turned and reduced to 66 % to fit the paper (216 x 279 mm)\n"},
+      {alone, "Letter", (792 - kPrintedMargins) / 1191,
+       "ocelctl print: page 1 (420 x 297 mm) is turned and reduced to 59 % to fit the paper (216 x 279 mm)\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.job + " on " + row.paper);
@@ -876,6 +908,54 @@ TEST_F(PrintOnPrinterTest, APageOfAnotherSizeIsTurnedOrFittedOntoThePaper) {
     const long along = std::min(red.right - red.left, red.bottom - red.top);
     EXPECT_NEAR(across, 991 * row.factor * dpi / 72, 4);
     EXPECT_NEAR(along, 642 * row.factor * dpi / 72, 4);
+  }
+}
+
+// A page reduced to fit is fitted into the part of the paper that prints: the printer's margins
+// cut none of it. An A0 page with a square of its own colour in each corner, on Letter: each square
+// prints whole, at the scale the tool tells, and the four lie as far apart as the page holds them.
+TEST_F(PrintOnPrinterTest, APageReducedToFitKeepsEveryEdgeAtTheScaleTold) {
+  constexpr double kAcross = 2384, kAlong = 3370, kSquare = 72;  // points
+  std::string corners;
+  const std::pair<const char*, std::pair<double, double>> squares[] = {{"1 0 0", {0, kAlong - kSquare}},
+                                                                       {"0 1 0", {kAcross - kSquare, kAlong - kSquare}},
+                                                                       {"0 0 1", {0, 0}},
+                                                                       {"1 0 1", {kAcross - kSquare, 0}}};
+  for (const auto& [colour, at] : squares) {
+    corners += std::string(colour) + " rg " + std::to_string(at.first) + " " + std::to_string(at.second) + " " +
+               std::to_string(kSquare) + " " + std::to_string(kSquare) + " re f\n";
+  }
+  const std::string job = Job("a0.pdf", jobinputtest::OnePagePdf(kAcross, kAlong, corners));
+  const std::string output = Root() + "/a0.prn";
+  // Not on the port FILE:, which sends every job in the default print mode.
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "Plotter", "--port", "LPT1:"}).code, kExitOk);
+  for (const char* mode : {"raster", "vector"}) {
+    SCOPED_TRACE(mode);
+    const Outcome outcome = Print(
+        {job, "--printer", "Plotter", "--paper", "Letter", "--resolution", "300", "--mode", mode, "--output", output});
+    ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+    const std::string told = "ocelctl print: page 1 (841 x 1189 mm) is reduced to ";
+    ASSERT_EQ(0u, outcome.err.find(told)) << outcome.err;
+    const double percent = std::strtod(outcome.err.c_str() + told.size(), nullptr);
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(Read(output));
+    ASSERT_EQ(back.pages.size(), 1u);
+    std::vector<std::string> faults;
+    const std::map<DWORD, RECTL> ink =
+        streamread::LaidPageInk(back.pages.front(), 300, SIZE{1 << 14, 1 << 14}, 0xFFFFFE, faults);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    ASSERT_EQ(ink.size(), 4u);
+    // Whole pixels of the told percentage, which is rounded to a whole one.
+    const auto pixels = [percent](double points) { return points * percent / 100 * 300 / 72; };
+    const double slack = pixels(kAlong) / percent / 2 + 2;
+    const std::vector<DWORD> colours = {0xFF0000, 0x00FF00, 0x0000FE, 0xFF00FE};
+    for (const DWORD colour : colours) {
+      ASSERT_EQ(ink.count(colour), 1u) << std::hex << colour;
+      const RECTL& square = ink.at(colour);
+      EXPECT_NEAR(square.right - square.left, pixels(kSquare), 2) << std::hex << colour;
+      EXPECT_NEAR(square.bottom - square.top, pixels(kSquare), 2) << std::hex << colour;
+    }
+    EXPECT_NEAR(ink.at(0x00FF00).right - ink.at(0xFF0000).left, pixels(kAcross), slack);
+    EXPECT_NEAR(ink.at(0x0000FE).bottom - ink.at(0xFF0000).top, pixels(kAlong), slack);
   }
 }
 

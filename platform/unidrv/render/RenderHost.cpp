@@ -4,7 +4,9 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "GpdDescription.h"
 #include "OutputProblem.h"
@@ -167,6 +169,7 @@ class RenderJob {
     m_jobDevmode = std::move(devmode);
     if (!EnableDevice()) return FALSE;
     SendEscapes();
+    MeasurePrintable();
     if (m_options.refusal) {
       if (std::string refusal = m_options.refusal(m_result.escapes); !refusal.empty()) {
         m_result.refused = true;
@@ -403,9 +406,44 @@ class RenderJob {
     band.dpiY = geometry.DpiY();
     band.origin = POINTL{geometry.PrintableOrigin().x + origin.x, geometry.PrintableOrigin().y + origin.y};
     band.size = Surface()->sizlBitmap;
-    band.world = m_playback.World(
-        {geometry.Paper(), geometry.PrintableOrigin(), geometry.Printable(), geometry.DpiX(), geometry.DpiY()});
+    band.world = m_playback.World(Sheet());
     return band;
+  }
+
+  unidrv::PrintProcessorPlayback::Sheet Sheet() const {
+    const unidrv::RenderGeometry& geometry = m_device->Geometry();
+    return {geometry.Paper(), geometry.PrintableOrigin(), geometry.Printable(), geometry.DpiX(), geometry.DpiY()};
+  }
+
+  // Where the pages laid on the paper print (RenderJobResult::printableOnPaper and paperPrinted):
+  // the printable area taken back through the print processor's turn and enlarging or reducing.
+  void MeasurePrintable() {
+    const unidrv::PrintProcessorPlayback::Sheet sheet = Sheet();
+    const XFORM world = m_playback.World(sheet);
+    const double determinant =
+        static_cast<double>(world.eM11) * world.eM22 - static_cast<double>(world.eM12) * world.eM21;
+    if (determinant == 0 || sheet.dpiX <= 0 || sheet.dpiY <= 0) return;
+    constexpr double kMicronsPerInch = 25400;
+    double left = std::numeric_limits<double>::max(), top = left, right = -left, bottom = -left;
+    const double originX = sheet.printableOrigin.x, originY = sheet.printableOrigin.y;
+    for (const double x : {originX, originX + sheet.printable.cx}) {
+      for (const double y : {originY, originY + sheet.printable.cy}) {
+        const double u = x - world.eDx, v = y - world.eDy;
+        const double pageX = (u * world.eM22 - v * world.eM21) / determinant;
+        const double pageY = (v * world.eM11 - u * world.eM12) / determinant;
+        left = std::min(left, pageX);
+        right = std::max(right, pageX);
+        top = std::min(top, pageY);
+        bottom = std::max(bottom, pageY);
+      }
+    }
+    const auto microns = [](double pixels, LONG dpi) {
+      return static_cast<LONG>(
+          std::clamp(std::lround(pixels * kMicronsPerInch / dpi), long{INT32_MIN}, long{INT32_MAX}));
+    };
+    m_result.printableOnPaper = RECTL{microns(left, sheet.dpiX), microns(top, sheet.dpiY), microns(right, sheet.dpiX),
+                                      microns(bottom, sheet.dpiY)};
+    m_result.paperPrinted = std::sqrt(std::abs(determinant));
   }
 
   // The stamp of the page on the band, as the page is played.

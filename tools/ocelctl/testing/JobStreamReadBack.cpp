@@ -207,13 +207,27 @@ class Reader {
     }
     if (kind == '*' && group == 'r' && parameter == 'A') {
       EndRasterBlock();
-      Page().rasterStarts.push_back({cursor});
+      RasterStart start{cursor, std::nullopt, sourceRows};
+      const long dpi = Dpi();
+      if (value == 3 && destinationWidthDecipoints && destinationDecipoints && dpi > 0) {
+        start.destination = SIZE{static_cast<LONG>(std::lround(*destinationWidthDecipoints * dpi / 720.0)),
+                                 static_cast<LONG>(std::lround(*destinationDecipoints * dpi / 720.0))};
+      }
+      Page().rasterStarts.push_back(start);
       block = Block{value == 3, destinationDecipoints, 0};
       return;
     }
     if (kind == '*' && group == 'r' && parameter == 'C') return EndRasterBlock();
     if (kind == '*' && group == 't' && parameter == 'V') {
       destinationDecipoints = value;
+      return;
+    }
+    if (kind == '*' && group == 't' && parameter == 'H') {
+      destinationWidthDecipoints = value;
+      return;
+    }
+    if (kind == '*' && group == 'r' && parameter == 'T') {
+      sourceRows = value;
       return;
     }
     if (kind == '*' && group == 'b' && parameter == 'Y') {
@@ -382,7 +396,9 @@ class Reader {
   Context context = Context::Raster;
   std::optional<POINTL> cursor;  // none until a cursor move or a language entry places it
   std::optional<Block> block;
-  std::optional<long> destinationDecipoints;  // the last ESC"*t...V"
+  std::optional<long> destinationDecipoints;       // the last ESC"*t...V"
+  std::optional<long> destinationWidthDecipoints;  // the last ESC"*t...H"
+  std::optional<long> sourceRows;                  // the last ESC"*r...T"
   QxglPlotter plotter;
   bool pageOpen = false;
   size_t pageStart = 0;
@@ -450,15 +466,40 @@ using PlacedRow =
 void ForEachPlacedRow(const PageReadBack& page, std::vector<std::string>& faults, const PlacedRow& place) {
   size_t placed = 0;  // blocks whose origin is known
   POINTL origin{0, 0};
+  const auto destinationOf = [&page](size_t block) {
+    return block < page.rasterStarts.size() ? page.rasterStarts[block].destination : std::nullopt;
+  };
+  std::vector<DWORD> stretched;
   const langtest::ReadBack back = langtest::ReadRaster(
       page.bytes, [&](const std::vector<langtest::RasterBlock>& blocks, size_t row, const std::vector<DWORD>& colours) {
         for (; placed < blocks.size(); ++placed) {
-          if (placed > 0) origin.y += static_cast<LONG>(blocks[placed - 1].rowCount);
+          if (placed > 0) {
+            const std::optional<SIZE> before = destinationOf(placed - 1);
+            origin.y += before ? before->cy : static_cast<LONG>(blocks[placed - 1].rowCount);
+          }
           if (placed < page.rasterStarts.size() && page.rasterStarts[placed].cursor) {
             origin = *page.rasterStarts[placed].cursor;
           }
         }
-        place(blocks.back(), POINTL{origin.x, origin.y + static_cast<LONG>(row)}, colours);
+        const std::optional<SIZE> destination = destinationOf(blocks.size() - 1);
+        if (!destination || colours.empty()) {
+          place(blocks.back(), POINTL{origin.x, origin.y + static_cast<LONG>(row)}, colours);
+          return;
+        }
+        // A scaled block: each source pixel covers the device pixels of its share of the
+        // destination, across and down (down as across when the source rows were not sent).
+        const int64_t across = static_cast<int64_t>(colours.size());
+        const std::optional<long> rows = page.rasterStarts[blocks.size() - 1].sourceRows;
+        const int64_t down = rows && *rows > 0 ? *rows : across * destination->cy / std::max<LONG>(destination->cx, 1);
+        stretched.resize(static_cast<size_t>(std::max<LONG>(destination->cx, 0)));
+        for (size_t x = 0; x < stretched.size(); ++x) {
+          stretched[x] = colours[static_cast<size_t>(static_cast<int64_t>(x) * across / destination->cx)];
+        }
+        const int64_t first = static_cast<int64_t>(row) * destination->cy / std::max<int64_t>(down, 1);
+        const int64_t end = static_cast<int64_t>(row + 1) * destination->cy / std::max<int64_t>(down, 1);
+        for (int64_t y = first; y < end; ++y) {
+          place(blocks.back(), POINTL{origin.x, origin.y + static_cast<LONG>(y)}, stretched);
+        }
       });
   for (const std::string& fault : back.faults) faults.push_back("raster read-back: " + fault);
   if (back.blocks.size() != page.rasterStarts.size()) {

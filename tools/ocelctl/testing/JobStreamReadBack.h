@@ -36,6 +36,11 @@ namespace streamread {
 // stands).
 struct RasterStart {
   std::optional<POINTL> cursor;
+  // A block scaled by the printer (ESC"*r3A"): its size on the page in device pixels, from the
+  // last destination sent (ESC"*t<w>h<h>V", decipoints), and its source rows (ESC"*r<h>T"; none
+  // when only its width was sent). Each source pixel covers its share of the destination.
+  std::optional<SIZE> destination;
+  std::optional<long> sourceRows;
 };
 
 struct PageReadBack {

@@ -81,6 +81,12 @@ struct RenderJobResult {
   std::string error;                  // why the job failed
   bool refused = false;               // by the refusal of the options, before the job opened
   std::vector<RenderEscape> escapes;  // the escapes sent before the document, with the answers
+  // Where the pages laid on the paper print, known before the refusal is asked: the printable area
+  // as it lies on the paper the pages are laid on (micrometres from its corner; the print
+  // processor's turn and enlarging or reducing taken back, so it may reach past the paper), and the
+  // factor by which the print processor enlarges or reduces that paper (1: neither).
+  RECTL printableOnPaper{0, 0, 0, 0};
+  double paperPrinted = 1;
 };
 
 class RenderHost {
