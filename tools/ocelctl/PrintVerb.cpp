@@ -326,7 +326,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";
   if (!notKept.empty()) return report.Failure("nothing was printed");
   for (const std::string& line : changed) out << line << "\n";
-  if (const std::string unlocked = StoredJobPinCheck::Problem(devmode); !unlocked.empty()) {
+  if (const std::string unlocked = StoredJobPinCheck::Problem(devmode, *printerName); !unlocked.empty()) {
     return report.Failure(unlocked);
   }
 
