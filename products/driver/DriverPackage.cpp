@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
+#include "products/driver/DriverPackageContents.h"
 #include "standin/Paths.h"
 
 namespace {
@@ -34,11 +36,13 @@ struct IniEntry {
   const char16_t* key;
   bool fileOfThePackage;
 };
+constexpr char16_t kCabinetKey[] = u"ZORU_ZDF_CAB_FILE";
+constexpr char16_t kDataFileKey[] = u"ZORU_DB_DATA";
 constexpr IniEntry kIniEntries[] = {
-    {u"ComponentFiles", u"ZORU_ZDF_CAB_FILE", true}, {u"ComponentFiles", u"ZORU_DB_DATA", false},
-    {u"ComponentFiles", u"ZORU_STRING_DLL", true},   {u"ComponentFiles", u"ZORU_UI_DLL", true},
-    {u"ComponentFiles", u"ZORU_UI_PLUGIN", true},    {u"ComponentFiles", u"PRODUCT_DATA_FILE", true},
-    {u"OEMFiles", u"OEMConfigFile1", true},          {u"OEMFiles", u"OEMDriverFile1", true},
+    {u"ComponentFiles", kCabinetKey, true},        {u"ComponentFiles", kDataFileKey, false},
+    {u"ComponentFiles", u"ZORU_STRING_DLL", true}, {u"ComponentFiles", u"ZORU_UI_DLL", true},
+    {u"ComponentFiles", u"ZORU_UI_PLUGIN", true},  {u"ComponentFiles", u"PRODUCT_DATA_FILE", true},
+    {u"OEMFiles", u"OEMConfigFile1", true},        {u"OEMFiles", u"OEMDriverFile1", true},
 };
 
 std::string ProgramFolder() {
@@ -80,6 +84,8 @@ std::string DriverPackage::Problem(const std::string& folder) {
     if (!HostFileExists(folder, file)) return "its file " + Narrow(file) + " is missing";
   }
   const std::u16string ini = standin::WindowsPath(folder + "/" + Narrow(IniFile));
+  std::u16string cabinet;
+  std::u16string dataFile;
   for (const IniEntry& entry : kIniEntries) {
     WCHAR value[MAX_PATH] = {};
     GetPrivateProfileStringW(entry.section, entry.key, u"", value, MAX_PATH, ini.c_str());
@@ -91,8 +97,11 @@ std::string DriverPackage::Problem(const std::string& folder) {
       return "the file " + Narrow(value) + " that its " + Narrow(IniFile) + " names as " + Narrow(entry.key) +
              " is missing";
     }
+    if (entry.key == std::u16string_view(kCabinetKey)) cabinet = value;
+    if (entry.key == std::u16string_view(kDataFileKey)) dataFile = value;
   }
-  return {};
+  // The files are there; what they hold must make a working driver too.
+  return DriverPackageContents::Problem(folder, cabinet, dataFile, kDataFile);
 }
 
 DWORD DriverPackage::Install(const std::string& folder) {

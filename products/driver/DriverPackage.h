@@ -20,9 +20,9 @@ class DriverPackage {
   // True when the driver's INI file is in the driver directory.
   static bool IsInstalled();
   // What keeps the package in the folder from making a working driver, in words for the person
-  // ("its file ocelui.dll is missing"); empty when every file is there and the INI file names each
-  // component the driver reads. Checked before anything is installed, so that no printer is moved
-  // to a driver that cannot work.
+  // ("its file ocelui.dll is missing"); empty when every file is there, the INI file names each
+  // component the driver reads, and their contents are sound (DriverPackageContents). Checked
+  // before anything is installed, so that no printer is moved to a driver that cannot work.
   static std::string Problem(const std::string& folder);
   // Installs the driver from the folder; ERROR_SUCCESS or the spooler's error.
   [[nodiscard]] static DWORD Install(const std::string& folder = Folder());

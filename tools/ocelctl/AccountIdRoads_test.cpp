@@ -203,4 +203,37 @@ TEST_F(AccountIdRoadsTest, TheLongestAccountIdBesideTheLongestFormAndUserNameHol
   standin::SetCurrentUser(previousUser);
 }
 
+// The job's account field holds 255 bytes of UTF-8: an id of characters of three bytes fills it at
+// 85, and a longer one is refused in words that name the limit, never sent cut.
+TEST_F(AccountIdRoadsTest, AnIdOfMoreBytesThanTheJobCarriesIsRefusedNotCut) {
+  const auto repeated = [](const std::string& character, size_t count) {
+    std::string text;
+    for (size_t at = 0; at < count; ++at) text += character;
+    return text;
+  };
+  const std::string fits = repeated("\u20AC", 85);
+  const struct {
+    std::string id;
+    size_t bytes;
+  } refusedRows[] = {{repeated("\u20AC", 86), 258}, {repeated("\u20AC", 100), 300}, {repeated("\u6F22", 100), 300}};
+  EXPECT_EQ(PrintedAccount({"--account", fits}), fits);
+  ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("fits.xml", TicketWithAccount(fits))}).code, kExitOk);
+  EXPECT_EQ(PrintedAccount({}), fits);
+  for (const auto& row : refusedRows) {
+    SCOPED_TRACE(row.bytes);
+    const std::string limit =
+        "an account id of " + std::to_string(row.bytes) + " bytes in the job's UTF-8, which carries at most 255";
+    const std::string output = Root() + "/refused.prn";
+    const Outcome printRefused =
+        RunVerb<PrintVerb>({Job(), "--printer", "LX44", "--account", row.id, "--output", output});
+    EXPECT_EQ(printRefused.code, kExitUsage);
+    EXPECT_TRUE(Has(printRefused.err, limit)) << printRefused.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+    const Outcome ticketRefused = RunVerb<TicketVerb>({"LX44", "--from", File("past.xml", TicketWithAccount(row.id))});
+    EXPECT_EQ(ticketRefused.code, kExitFailure);
+    EXPECT_TRUE(Has(ticketRefused.err, "(" + limit + ")")) << ticketRefused.err;
+    EXPECT_EQ(PrintedAccount({}), fits);
+  }
+}
+
 }  // namespace

@@ -21,11 +21,7 @@ namespace fs = std::filesystem;
 using verbtest::Has;
 using verbtest::Outcome;
 
-Outcome AsAdministrator(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = VerbTable::Ocelctl().Dispatch(args, out, err);
-  return {code, out.str(), err.str()};
-}
+Outcome AsAdministrator(const std::vector<std::string>& args) { return verbtest::RunTool(args); }
 
 class AnotherUserTest : public standin::testing::FreshSystemRootTest {
  protected:

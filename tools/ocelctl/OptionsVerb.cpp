@@ -234,8 +234,10 @@ std::string OptionsVerb::WithChoices(const std::string& printerName, const JobSe
 }
 
 std::string OptionsVerb::AccountIdRule() {
-  return "1 to " + std::to_string(CPTPCParameter::MaxLength) +
-         " characters, none of them a control character, a quotation mark, one beyond the basic plane (an emoji, "
+  return "1 to " + std::to_string(CPTPCParameter::MaxLength) + " characters of at most " +
+         std::to_string(CPTPCParameter::JobTextBytes) +
+         " bytes in the job's UTF-8 (85 characters such as \"€\" fill them), none of them a control character, a "
+         "quotation mark, one beyond the basic plane (an emoji, "
          "say) or one the printer's job language leaves out (such as \"/\"), which the job's text would not send "
          "as typed";
 }
@@ -259,6 +261,10 @@ std::string OptionsVerb::AccountIdProblem(const std::u16string& account, DWORD e
   }
   if (account.size() > static_cast<size_t>(CPTPCParameter::MaxLength)) {
     return "an account id of " + std::to_string(account.size()) + " characters";
+  }
+  if (const size_t bytes = CPTPCParameter::Utf8Bytes(account); bytes > CPTPCParameter::JobTextBytes) {
+    return "an account id of " + std::to_string(bytes) + " bytes in the job's UTF-8, which carries at most " +
+           std::to_string(CPTPCParameter::JobTextBytes);
   }
   return std::string();
 }

@@ -330,7 +330,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   const bool streamToStandardOutput = args.Value("--output") == "-";
   std::ostream& said = streamToStandardOutput ? report.Err() : out;
   for (const std::string& line : changed) said << line << "\n";
-  if (const std::string unlocked = StoredJobPinCheck::Problem(devmode); !unlocked.empty()) {
+  if (const std::string unlocked = StoredJobPinCheck::Problem(devmode, *printerName); !unlocked.empty()) {
     return report.Failure(unlocked);
   }
 

@@ -63,7 +63,8 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
       {{job, "--printer", "LX44", "--account", "A1\n@PJL"},
        kExitUsage,
        "for --account: the printer's job cannot carry the character U+000A of the account id; expected 1 to 100 "
-       "characters, none of them a control character, a quotation mark, one beyond the basic plane (an emoji, say) "
+       "characters of at most 255 bytes in the job's UTF-8 (85 characters such as \"\u20AC\" fill them), none of them "
+       "a control character, a quotation mark, one beyond the basic plane (an emoji, say) "
        "or one the printer's job language leaves out (such as \"/\"), which the job's text would not send as "
        "typed"},
       {{job, "--printer", "LX44", "--account", std::string(101, 'x')},

@@ -3,15 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <winspool.h>
+
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <sstream>
+#include <string>
 
 #include "FreshSystemRootTest.h"
 #include "products/driver/DriverPackage.h"
 #include "tools/ocelctl/VerbTable.h"
 #include "standin/FunctionDiscovery.h"
+#include "standin/Paths.h"
 
 namespace {
 
@@ -72,32 +78,69 @@ TEST_F(PrinterVerbTest, InstallingTheDriverAgainUpgradesItsPrinters) {
 TEST_F(PrinterVerbTest, ABrokenPackageIsRefusedAndEveryPrinterKeepsItsDriver) {
   ASSERT_EQ(RunVerb({"add", "LX44"}).code, kExitOk);
   ASSERT_EQ(RunVerb({"add", "Plotter", "--port", "USB001"}).code, kExitOk);
+  using Damage = std::function<void(const std::filesystem::path&)>;
+  const auto written = [](const std::string& file, const std::string& content) -> Damage {
+    return [=](const std::filesystem::path& folder) { std::ofstream(folder / file, std::ios::trunc) << content; };
+  };
+  const auto removed = [](const std::string& file) -> Damage {
+    return [=](const std::filesystem::path& folder) { std::filesystem::remove(folder / file); };
+  };
+  const auto cutShort = [](const std::string& file, size_t bytes) -> Damage {
+    return [=](const std::filesystem::path& folder) { std::filesystem::resize_file(folder / file, bytes); };
+  };
+  // The printer description without its 1200 dpi option, which the product data offers.
+  const Damage without1200 = [](const std::filesystem::path& folder) {
+    std::ifstream in(folder / "QXI41LX.GPD", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t start = text.find("    *Option: Option1200");
+    ASSERT_NE(start, std::string::npos);
+    text.erase(start, text.find("    }\n", start) + 6 - start);
+    std::ofstream(folder / "QXI41LX.GPD", std::ios::trunc | std::ios::binary) << text;
+  };
   struct Case {
-    std::string file;
-    std::optional<std::string> content;  // none: the file is missing
+    Damage damage;
     std::string named;
   } cases[] = {
-      {"QXI41LX.INI", "garbage\n", "its file QXI41LX.INI names no ZORU_ZDF_CAB_FILE in its [ComponentFiles] section"},
-      {"QXI41LX.INI", "[ComponentFiles]\nZORU_ZDF_CAB_FILE=NOWHERE.CAB\n",
+      {written("QXI41LX.INI", "garbage\n"),
+       "its file QXI41LX.INI names no ZORU_ZDF_CAB_FILE in its [ComponentFiles] section"},
+      {written("QXI41LX.INI", "[ComponentFiles]\nZORU_ZDF_CAB_FILE=NOWHERE.CAB\n"),
        "the file NOWHERE.CAB that its QXI41LX.INI names as ZORU_ZDF_CAB_FILE is missing"},
-      {"ocelui.dll", std::nullopt, "its file ocelui.dll is missing"},
-      {"QXI41LX.GPD", std::nullopt, "its file QXI41LX.GPD is missing"},
+      {removed("ocelui.dll"), "its file ocelui.dll is missing"},
+      {removed("QXI41LX.GPD"), "its file QXI41LX.GPD is missing"},
+      {cutShort("QXI41LX.CAB", 15000), "its file QXI41LX.CAB is damaged: no whole LX44.ZDF can be taken out of it"},
+      {written("QXI41LX.CAB", "MSCF"), "its file QXI41LX.CAB is damaged: no whole LX44.ZDF can be taken out of it"},
+      {without1200,
+       "its printer description QXI41LX.GPD lacks the resolution 1200 x 1200 dpi that its data file LX44.ZDF offers"},
   };
+  WCHAR directory[MAX_PATH] = {};
+  DWORD needed = 0;
+  ASSERT_TRUE(
+      GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(directory), sizeof(directory), &needed));
+  const std::string driverDirectory = standin::HostPath(std::u16string(directory) + u"\\3");
+  const auto driverFiles = [&driverDirectory] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(driverDirectory)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[entry.path().filename().string()] =
+          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return files;
+  };
+  const std::map<std::string, std::string> installed = driverFiles();
+  ASSERT_FALSE(installed.empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
     const std::filesystem::path broken = Root() + "/broken";
     std::filesystem::remove_all(broken);
     std::filesystem::copy(DriverPackage::Folder(), broken, std::filesystem::copy_options::recursive);
-    if (c.content) {
-      std::ofstream(broken / c.file, std::ios::trunc) << *c.content;
-    } else {
-      std::filesystem::remove(broken / c.file);
-    }
+    c.damage(broken);
     const Outcome refused = RunVerb({"install-driver", "--from", broken.string()});
     EXPECT_EQ(refused.code, kExitFailure);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "ocelctl printer install-driver: cannot install the driver from " + broken.string() + ": " +
                                c.named + "; every printer keeps its driver\n");
+    EXPECT_TRUE(driverFiles() == installed) << "the installed driver's files are as they were";
     for (const char* printer : {"LX44", "Plotter"}) {
       const Outcome shown = RunVerb({"show", printer});
       EXPECT_EQ(shown.code, kExitOk) << shown.err;

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
+#include "common/jobstorage/StoredJobPin.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/settings/CTarnuSettingsManager.h"
+#include "tools/ocelctl/JobSettingsArguments.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ constexpr DWORD kPinKey = 28;
 
 }  // namespace
 
-std::string StoredJobPinCheck::Problem(const std::vector<BYTE>& devmode) {
+std::string StoredJobPinCheck::Problem(const std::vector<BYTE>& devmode, const std::string& printerName) {
   if (devmode.size() < sizeof(DEVMODEW)) return std::string();
   const auto* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
   if (publicPart->dmSize + static_cast<size_t>(publicPart->dmDriverExtra) != devmode.size() ||
@@ -34,7 +36,15 @@ std::string StoredJobPinCheck::Problem(const std::vector<BYTE>& devmode) {
     return std::string();
   }
   std::u16string* pin = nullptr;
-  if (settings.GetString(kPinKey, &pin) && pin != nullptr && !pin->empty()) return std::string();
-  return "the job is to be stored under a PIN and has none: give it with --pin, or choose another Job storage; "
-         "nothing was printed";
+  if (!settings.GetString(kPinKey, &pin) || pin == nullptr || pin->empty()) {
+    return "the job is to be stored under a PIN and has none: give it with --pin, or choose another Job storage; "
+           "nothing was printed";
+  }
+  if (StoredJobPin::IsPin(*pin)) return std::string();
+  // Preferences an earlier model kept may hold a PIN the printer never takes ("0123").
+  return std::string(
+             "the job is to be stored under a PIN and the PIN kept in the printing preferences is not one "
+             "the printer takes (") +
+         JobSettingsArguments::kPinRule + "): give one with --pin, or keep a new one with \"ocelctl options " +
+         printerName + " --set 'Job storage=Store with PIN' --pin NNNN\"; nothing was printed";
 }

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "common/featureids/FeatureIds.h"
+#include "common/jobstorage/StoredJobPin.h"
 #include "common/ownership/OwnedInterface.h"
+#include "tools/ocelctl/JobSettingsArguments.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterTickets.h"
@@ -18,6 +20,7 @@
 #include "tools/ocelctl/TicketOutcome.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
+#include "uiplugin/printschema/PrivateDmJobPin.h"
 
 namespace {
 
@@ -29,15 +32,22 @@ bool IsPrivateBlock(const standin::UnidrvTicketProvider::Selection& selection) {
          selection.name.compare(selection.name.size() - local.size(), local.size(), local) == 0;
 }
 
-// Whether the private parameter's text is one whole, sound block of the driver's settings.
-bool IsWholeBlock(const std::u16string& value) {
+// The private parameter's block when its text is one whole, sound block of the driver's settings.
+std::unique_ptr<_TPrivateDm> WholeBlock(const std::u16string& value) {
   std::string text;
   for (const char16_t character : value) {
-    if (character > 0x7F) return false;
+    if (character > 0x7F) return nullptr;
     text.push_back(static_cast<char>(character));
   }
-  _TPrivateDm block;
-  return PrivateDevmodeBase64::DecodeBlock(text, &block);
+  auto block = std::make_unique<_TPrivateDm>();
+  return PrivateDevmodeBase64::DecodeBlock(text, block.get()) ? std::move(block) : nullptr;
+}
+
+// Whether a block locks the job under a PIN the printer does not take (one an earlier model kept):
+// the driver keeps the preferences' own PIN instead.
+bool CarriesRefusedPin(const _TPrivateDm& block) {
+  const std::optional<std::u16string> pin = PrivateDmJobPin::Read(block);
+  return pin && !pin->empty() && !StoredJobPin::IsPin(*pin) && PrivateDmJobPin::StoresUnderPin(block);
 }
 
 // The bpe namespace's colour-management control is an instruction, not a setting: under it the
@@ -162,10 +172,16 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   for (const auto& asked : selections) {
     if (IsPrivateBlock(asked)) {
       // The driver keeps its own block for one that is not whole, and applies the rest.
-      if (IsWholeBlock(asked.value)) continue;
+      const std::unique_ptr<_TPrivateDm> block = WholeBlock(asked.value);
+      if (block && !CarriesRefusedPin(*block)) continue;
       allApplied = false;
-      report.Err() << report.Command() << ": not applied: " << Shown(asked.writtenName)
-                   << " (not a whole block of the driver's settings; the stored ones are kept)\n";
+      report.Err() << report.Command() << ": not applied: " << Shown(asked.writtenName);
+      if (block) {
+        report.Err() << " (its stored job's PIN is not one the printer takes: " << JobSettingsArguments::kPinRule
+                     << "; the PIN the printing preferences kept stays, if they kept one)\n";
+      } else {
+        report.Err() << " (not a whole block of the driver's settings; the stored ones are kept)\n";
+      }
       continue;
     }
     const bool taken = std::any_of(applied.begin(), applied.end(), [&](const auto& kept) {

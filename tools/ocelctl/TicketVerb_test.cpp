@@ -29,6 +29,7 @@
 #include "tools/ocelctl/VerbTestSupport.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
+#include "uiplugin/printschema/PrivateDmJobPin.h"
 
 namespace {
 
@@ -596,6 +597,52 @@ TEST_F(TicketVerbTest, TheStoredPinStaysOutOfTheTicketAndSurvivesItsRoundTrip) {
   std::ifstream file(output, std::ios::binary);
   const std::string stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(Has(stream, "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 7391\r\n"));
+}
+
+// A PIN the rule refuses ("0123", as an earlier model kept them) is no PIN: a ticket carrying one is
+// told it was not applied and the preferences keep theirs; preferences that hold one make the print
+// say what is wrong and how to mend it, and nothing is sent.
+TEST_F(TicketVerbTest, APinTheRuleRefusesIsRefusedAtTheTicketAndNamedAtThePrint) {
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Job storage=Store with PIN", "--pin", "7391"}).code, kExitOk);
+  const std::string ticket = Ticket();
+  const std::string valueStart = "<psf:Value xsi:type=\"xsd:string\">";
+  const size_t value = ticket.find(valueStart, ticket.find("PageQXPrivateDevmodeSnapshot")) + valueStart.size();
+  const std::string encoded = ticket.substr(value, ticket.find('<', value) - value);
+  _TPrivateDm block;
+  ASSERT_TRUE(PrivateDevmodeBase64::DecodeBlock(encoded, &block));
+  ASSERT_TRUE(PrivateDmJobPin::Write(&block, u"0123"));
+  const std::string refused = PrivateDevmodeBase64::Encode(reinterpret_cast<const BYTE*>(&block), sizeof(block));
+
+  const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("pin0123.xml", Replaced(ticket, encoded, refused))});
+  EXPECT_EQ(read.code, kExitFailure);
+  EXPECT_TRUE(Has(read.err,
+                  "PageQXPrivateDevmodeSnapshot (its stored job's PIN is not one the printer takes: 4 "
+                  "digits, the first not 0;"))
+      << read.err;
+  const std::string job = File("hello.txt", "page 612 792\ntext 72 72 12 #000000 \"Hello\"\n");
+  const std::string output = (folder / "hello.prn").string();
+  const Outcome kept = RunVerb<PrintVerb>({job, "--printer", "LX44", "--output", output});
+  ASSERT_EQ(kept.code, kExitOk) << kept.err;
+  std::ifstream file(output, std::ios::binary);
+  const std::string stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(Has(stream, "@PJL SET PRIVACYPIN = 7391\r\n"));
+
+  // Preferences an earlier build stored with such a PIN.
+  PrinterTickets tickets("LX44");
+  ASSERT_EQ(tickets.Open(), "");
+  std::vector<BYTE> devmode = tickets.Preferences();
+  ASSERT_TRUE(PrivateDmJobPin::Write(PrivateDmOfDevmode(reinterpret_cast<DEVMODEW*>(devmode.data())), u"0123"));
+  ASSERT_TRUE(tickets.StorePreferences(devmode));
+  std::filesystem::remove(output);
+  const Outcome printed = RunVerb<PrintVerb>({job, "--printer", "LX44", "--output", output});
+  EXPECT_EQ(printed.code, kExitFailure);
+  EXPECT_TRUE(Has(printed.err,
+                  "the PIN kept in the printing preferences is not one the printer takes (4 digits, the "
+                  "first not 0): give one with --pin, or keep a new one with \"ocelctl options LX44 "
+                  "--set 'Job storage=Store with PIN' --pin NNNN\"; nothing was printed"))
+      << printed.err;
+  EXPECT_FALSE(Has(printed.err, "0123"));
+  EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 // The options a PrintCapabilities' feature lists, in order.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/ocelctl/VerbTable.h"
+
 namespace verbtest {
 
 struct Outcome {
@@ -18,6 +20,13 @@ Outcome RunVerb(const std::vector<std::string>& args) {
   TVerb verb;
   std::ostringstream out, err;
   const int code = verb.Run(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+// The tool run on a command line ("printer", "add", ...) in this process, as its main runs it.
+inline Outcome RunTool(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = VerbTable::Ocelctl().Dispatch(args, out, err);
   return {code, out.str(), err.str()};
 }
 

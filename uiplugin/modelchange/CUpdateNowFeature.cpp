@@ -140,7 +140,10 @@ DWORD CUpdateNowFeature::SetModelFromOption(DWORD optionId) {
   CZoruPrinterModelCheck check(m_pConfigWorker,
                                m_pConfigWorker != nullptr ? m_pConfigWorker->GetPrinterService() : nullptr);
   if (optionId == StandardModelOption) {
-    return check.CompareModelId(check.ProductType() == kProductType3 ? StandardModelType3 : StandardModelOthers);
+    const DWORD answer =
+        check.CompareModelId(check.ProductType() == kProductType3 ? StandardModelType3 : StandardModelOthers);
+    if (answer == ModelNotStored) TellModelNotStored(check.StoreStatus());
+    return answer;
   }
   WCHAR name[ZORU_TEXT_CHARS] = {};
   // Unread, the value keeps the one it starts with, which the code below goes on with.
@@ -150,7 +153,26 @@ DWORD CUpdateNowFeature::SetModelFromOption(DWORD optionId) {
   char utf8[kUtf8NameBytes] = {};
   WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, kUtf8NameBytes, nullptr, nullptr);
   utf8[kUtf8NameBytes - 1] = '\0';
-  return check.CompareModelName(&m_dwModelId, utf8);
+  const DWORD storedModel = m_dwModelId;
+  const DWORD answer = check.CompareModelName(&m_dwModelId, utf8);
+  if (answer == ModelNotStored) {
+    m_dwModelId = storedModel;
+    TellModelNotStored(check.StoreStatus());
+  }
+  return answer;
+}
+
+void CUpdateNowFeature::TellModelNotStored(DWORD storeStatus) {
+  if (m_pConfigWorker == nullptr) return;
+  WCHAR applied[ZORU_TEXT_CHARS] = {};
+  // Unread, the name stays empty.
+  static_cast<void>(m_pConfigWorker->GetOptionNameFromOptionID(UpdateNowFeature, m_dwAppliedOption, applied));
+  const std::u16string text = Substituted(
+      Localized(storeStatus == ERROR_ACCESS_DENIED ? TextModelNotStoredForRights : TextModelNotStored), {applied});
+  const std::u16string caption = Localized(CaptionPrinterModel);
+  MessageBoxW(GetForegroundWindow(), text.c_str(), caption.c_str(), MB_ICONWARNING);
+  // An option the snapshot refuses leaves the model's option as it was.
+  static_cast<void>(SelectModelOption(m_dwModelId));
 }
 
 DWORD CUpdateNowFeature::OnApplySettings() {
@@ -167,22 +189,28 @@ DWORD CUpdateNowFeature::OnApplySettings() {
     UpdateFromPrinter();
     return ZORU_SUCCESS;
   }
-  // Each deletion that fails is logged; the model change stands.
-  if (SetModelFromOption(selected) == ModelChanged) static_cast<void>(resetRegistryonModelChange());
-  m_dwAppliedOption = selected;
+  // Each deletion that fails is logged; the model change stands. A model not stored is no change:
+  // the list shows the model applied again.
+  const DWORD answer = SetModelFromOption(selected);
+  if (answer == ModelChanged) static_cast<void>(resetRegistryonModelChange());
+  if (answer != ModelNotStored) m_dwAppliedOption = selected;
   return ZORU_SUCCESS;
 }
 
 void CUpdateNowFeature::UpdateFromPrinter() {
   DWORD newModelId = 0;
   char deviceModel[CHstIOQuery::ModelNameBytes] = {};
-  const DWORD answer = CZoruPrinterModelCheck(m_pConfigWorker, m_pConfigWorker->GetPrinterService())
-                           .AskPrinter(&newModelId, deviceModel);
+  CZoruPrinterModelCheck check(m_pConfigWorker, m_pConfigWorker->GetPrinterService());
+  const DWORD answer = check.AskPrinter(&newModelId, deviceModel);
   deviceModel[CHstIOQuery::ModelNameBytes - 1] = '\0';
   const std::u16string device = WideOfAnsi(deviceModel);
   WCHAR applied[ZORU_TEXT_CHARS] = {};
   // Unread, the value keeps the one it starts with, which the code below goes on with.
   static_cast<void>(m_pConfigWorker->GetOptionNameFromOptionID(UpdateNowFeature, m_dwAppliedOption, applied));
+  if (answer == ModelNotStored) {
+    TellModelNotStored(check.StoreStatus());
+    return;
+  }
   std::u16string text;
   switch (answer) {
     case ModelUnknown:

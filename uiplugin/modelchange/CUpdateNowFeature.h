@@ -23,19 +23,26 @@ class CUpdateNowFeature : public CZoruFeature {
   static constexpr DWORD ModelUnknown = 1;
   static constexpr DWORD ModelUnchanged = 2;
   static constexpr DWORD ModelChanged = 3;
+  // A changed model the printer's data did not take: no model change, nothing reset.
+  static constexpr DWORD ModelNotStored = 4;
   // Texts of the answer of the printer.
   static constexpr DWORD CaptionPrinterModel = 8492;
   static constexpr DWORD TextPrinterNotAsked = 8493;
   static constexpr DWORD TextModelNotKnown = 8494;
   static constexpr DWORD TextModelUnchanged = 8495;
   static constexpr DWORD TextModelChanged = 8496;
+  // Texts of a model that could not be stored: for want of the right to change the printer's data,
+  // and for another reason.
+  static constexpr DWORD TextModelNotStoredForRights = 8497;
+  static constexpr DWORD TextModelNotStored = 8498;
 
   [[nodiscard]] DWORD CreateOptionPost() override;
   [[nodiscard]] DWORD OnApplySettings() override;
 
   // Selects the option that stands for the model; 0 when the model has no option.
   [[nodiscard]] DWORD SelectModelOption(DWORD modelId);
-  // Stores the model of an option: ModelUnknown, ModelUnchanged or ModelChanged.
+  // Stores the model of an option: ModelUnknown, ModelUnchanged, ModelChanged or ModelNotStored
+  // (the model id then stays, and the person is told why).
   [[nodiscard]] DWORD SetModelFromOption(DWORD optionId);
   // Deletes the old model's stored customisations.
   [[nodiscard]] DWORD resetRegistryonModelChange();
@@ -51,6 +58,9 @@ class CUpdateNowFeature : public CZoruFeature {
   // Asks the printer its model, tells the user the answer and follows it.
   void UpdateFromPrinter();
   [[nodiscard]] DWORD SelectOption(DWORD optionId);
+  // Tells the person that the model could not be stored (the spooler's answer), and shows the
+  // model applied again.
+  void TellModelNotStored(DWORD storeStatus);
   int ProductType();
 
   DWORD m_dwAppliedOption = StandardModelOption;

@@ -14,6 +14,7 @@
 #include "standin/HostIo.h"
 #include "standin/ModalDialogs.h"
 #include "standin/Screen.h"
+#include "standin/Spooler.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 
 namespace {
@@ -249,6 +250,40 @@ TEST_F(UpdateNowTest, AskingThePrinterTellsTheAnswerAndFollowsIt) {
     EXPECT_EQ(boxes.front().caption, u"Printer model");
     EXPECT_EQ(boxes.front().style & 0xF0u, static_cast<UINT>(MB_ICONINFORMATION));
   }
+}
+
+// A user who may not change the printer's data picks another model, or the printer reports one:
+// the model cannot be stored, so nothing changes and nothing of his is reset; he is told why, and
+// the list shows the model it showed.
+TEST_F(UpdateNowTest, AModelThatCannotBeStoredChangesAndResetsNothing) {
+  // The LX44 picked from the list, and the printer asked, which reports the LX44.
+  const DWORD chosenOptions[] = {3, 2};
+  StoreModel(45);
+  ASSERT_EQ(feature->CreateOptionPost(), 0u);
+  StoreCustomisations();
+  const std::u16string user = standin::CurrentUserName();
+  standin::SetRestrictedUser(user, true);
+  SetDevice(u"LX44");
+  for (const DWORD chosen : chosenOptions) {
+    SCOPED_TRACE(chosen);
+    standin::ClearScreen();
+    standin::ExpectMessageBox(IDOK);
+    Choose(chosen);
+    EXPECT_EQ(feature->OnApplySettings(), 0u);
+    EXPECT_EQ(StoredModel(), 45u);
+    EXPECT_EQ(feature->ModelId(), 45u);
+    EXPECT_EQ(Selected(), 1u);
+    EXPECT_EQ(feature->AppliedOption(), 1u);
+    EXPECT_EQ(UserSubKeys().size(), 3u);
+    EXPECT_TRUE(PrinterKeyExists(u"PrinterDriverData\\PaperList"));
+    const auto boxes = standin::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.front().text,
+              u"The model cannot be changed: you may not change this printer's data. Ask an administrator. The model "
+              u"stays Standard model, and nothing was reset.");
+    EXPECT_EQ(boxes.front().style & 0xF0u, static_cast<UINT>(MB_ICONWARNING));
+  }
+  standin::SetRestrictedUser(user, false);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace {
 constexpr DWORD kModelUnknown = 1;
 constexpr DWORD kModelUnchanged = 2;
 constexpr DWORD kModelChanged = 3;
+constexpr DWORD kModelNotStored = 4;
 constexpr WCHAR kDataFileValue[] = u"ZDFFile";
 constexpr WCHAR kResetDataFile[] = u"0.fdz";
 static_assert(sizeof(kResetDataFile) == 12);
@@ -42,9 +43,14 @@ DWORD CZoruPrinterModelCheck::CompareModelId(DWORD modelId) {
       type == REG_DWORD && needed == sizeof(stored) && stored == modelId) {
     return kModelUnchanged;
   }
-  if (SetPrinterDataW(printer, CZoruPrinterModelCheck::kModelIdValue, REG_DWORD,
-                      reinterpret_cast<const BYTE*>(&modelId), sizeof(modelId)) != ERROR_SUCCESS) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"SetPrinterData Failure");
+  m_storeStatus = SetPrinterDataW(printer, CZoruPrinterModelCheck::kModelIdValue, REG_DWORD,
+                                  reinterpret_cast<const BYTE*>(&modelId), sizeof(modelId));
+  if (m_storeStatus != ERROR_SUCCESS) {
+    // The printer stays the model it was: nothing of the old model's may go for a change that
+    // did not happen (a user who may not change the printer's data keeps his own sets and forms).
+    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"SetPrinterData Failure %u: the model stays as stored",
+                m_storeStatus);
+    return kModelNotStored;
   }
   if (SetPrinterDataW(printer, kDataFileValue, REG_SZ, reinterpret_cast<const BYTE*>(kResetDataFile),
                       sizeof(kResetDataFile)) != ERROR_SUCCESS) {

@@ -1,7 +1,8 @@
 // The check of the model a printer reports against the model stored for the printer (printer data
 // "UpdateNowModelId"): 1 when the model is unknown, 2 when it is the stored one, 3 when it changed;
 // a changed model is stored with the data file name reset ("ZDFFile" = "0.fdz"), so that the next
-// initialisation extracts the new model's data file.
+// initialisation extracts the new model's data file. 4 when the changed model could not be stored
+// (a user who may not change the printer's data): the printer stays the model it was.
 #pragma once
 
 #include <windows.h>
@@ -30,8 +31,12 @@ class CZoruPrinterModelCheck {
   [[nodiscard]] DWORD CompareModelName(DWORD* modelId, const char* modelName);
   // Product-data key 1 of the printer's data file; 0 when it cannot be read.
   int ProductType();
+  // The spooler's answer to the last store of a changed model (ERROR_ACCESS_DENIED for a user who
+  // may not change the printer's data); ERROR_SUCCESS before any.
+  DWORD StoreStatus() const { return m_storeStatus; }
 
  private:
   CZoruConfigWorker* m_worker;
   CPrinterService* m_printerService;
+  DWORD m_storeStatus = ERROR_SUCCESS;
 };

@@ -83,8 +83,30 @@ std::u16string CPTPCParameter::CharacterNotCarried(const std::u16string& text, D
   return std::u16string();
 }
 
+size_t CPTPCParameter::Utf8Bytes(const std::u16string& text) {
+  size_t bytes = 0;
+  for (size_t at = 0; at < text.size(); at += CharacterUnits(text, at)) {
+    const char16_t unit = text[at];
+    bytes += CharacterUnits(text, at) == 2 ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+  }
+  return bytes;
+}
+
+size_t CPTPCParameter::UnitsThatFit(const std::u16string& text) {
+  size_t units = 0;
+  size_t bytes = 0;
+  for (size_t characters = 0; units < text.size() && characters < static_cast<size_t>(MaxLength); ++characters) {
+    const size_t next = CharacterUnits(text, units);
+    bytes += Utf8Bytes(text.substr(units, next));
+    if (bytes > JobTextBytes) break;
+    units += next;
+  }
+  return units;
+}
+
 bool CPTPCParameter::TakesText(const std::u16string& text, DWORD encoding) {
-  return text.size() <= static_cast<size_t>(MaxLength) && CharacterNotCarried(text, encoding).empty();
+  return text.size() <= static_cast<size_t>(MaxLength) && Utf8Bytes(text) <= JobTextBytes &&
+         CharacterNotCarried(text, encoding).empty();
 }
 
 std::u16string CPTPCParameter::ShownCharacter(const std::u16string& character) {
@@ -105,7 +127,7 @@ std::u16string CPTPCParameter::CarriedPart(const std::u16string& text, DWORD enc
     if (CharacterNotCarried(character, encoding).empty()) kept += character;
     at += character.size();
   }
-  if (kept.size() > static_cast<size_t>(MaxLength)) kept.resize(static_cast<size_t>(MaxLength));
+  kept.resize(UnitsThatFit(kept));
   return kept;
 }
 
@@ -119,7 +141,8 @@ void CPTPCParameter::ShowRefusal(const std::u16string& typed, const std::u16stri
   static_cast<void>(
       ReadString(character.empty() ? TextTooLongString : CharacterNotCarriedString, format, &formatChars));
   format[kTextChars - 1] = u'\0';
-  const std::string digits = std::to_string(MaxLength);
+  // The most characters of the kind typed: fewer than MaxLength when they fill the job's bytes.
+  const std::string digits = std::to_string(UnitsThatFit(typed));
   const std::u16string most(digits.begin(), digits.end());
   const std::u16string text =
       character.empty() ? Substituted(format, {most}) : Substituted(format, {typed, ShownCharacter(character)});
@@ -154,9 +177,10 @@ DWORD CPTPCParameter::TakeTicketValue(DWORD featureId, const _FEATURE_INFO& info
   // promise, each character sent as typed. The value itself is the user's and stays out of the log.
   if (!TakesText(value, ModelTextEncoding())) {
     ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
-                u"The PrintTicket value of Feature=%d is refused (%d characters, at most %d, or a character the job "
-                u"does not carry)",
-                featureId, static_cast<int>(value.size()), static_cast<int>(MaxLength));
+                u"The PrintTicket value of Feature=%d is refused (%d characters, at most %d, %d bytes, at most %d, "
+                u"or a character the job does not carry)",
+                featureId, static_cast<int>(value.size()), static_cast<int>(MaxLength),
+                static_cast<int>(Utf8Bytes(value)), static_cast<int>(JobTextBytes));
     return ZORU_FAILURE;
   }
   const DWORD classId = static_cast<DWORD>(m_nClassID);

@@ -20,6 +20,11 @@ class CPTPCParameter : public CZoruFeature {
   // oversize twins included, and a stored job's PIN), with room to spare; the block carries the id
   // once and leaves the application and the user to its header. A longer text is refused.
   static constexpr LONG MaxLength = 100;
+  // The job's text field of the account (and of the names beside it) holds 255 bytes of UTF-8 and
+  // its end: 85 characters of three bytes ("€", "漢") fill it. A text of more is refused, never cut.
+  static constexpr size_t JobTextBytes = 255;
+  // The bytes of the text in the job's UTF-8.
+  static size_t Utf8Bytes(const std::u16string& text);
   // The job's names and account go out in the text encoding the product data names (an index of the
   // job language's encoding table); the settings' default, UTF-8, when the product data cannot say.
   static DWORD JobTextEncoding(CZoruProductDataTicketMgr* productData);
@@ -28,8 +33,8 @@ class CPTPCParameter : public CZoruFeature {
   // beyond the basic plane, or one the encoding's table leaves out, which the job's text would send
   // as "~". Empty when the text carries them all.
   static std::u16string CharacterNotCarried(const std::u16string& text, DWORD encoding);
-  // Whether the text can be taken: at most MaxLength characters, each carried as it is under the
-  // encoding: the text typed is the text sent.
+  // Whether the text can be taken: at most MaxLength characters and JobTextBytes bytes, each
+  // character carried as it is under the encoding: the text typed is the text sent.
   static bool TakesText(const std::u16string& text, DWORD encoding);
   // A refused character as a person reads it: itself in quotation marks (a control character has
   // no picture) and its code point, "\"/\" (U+002F)".
@@ -58,8 +63,11 @@ class CPTPCParameter : public CZoruFeature {
   _FEATURE_INFO* ActiveFeature(DWORD featureId, DWORD* status);
   // The parameter's name when the feature takes part and has one, else empty.
   std::u16string ParameterName(DWORD featureId, _FEATURE_INFO** info, DWORD* status);
-  // The typed text without the characters the job cannot carry, cut to MaxLength characters.
+  // The typed text without the characters the job cannot carry, cut to MaxLength characters and
+  // JobTextBytes bytes.
   static std::u16string CarriedPart(const std::u16string& text, DWORD encoding);
+  // The units of the text's first characters that fit MaxLength characters and JobTextBytes bytes.
+  static size_t UnitsThatFit(const std::u16string& text);
   // Tells the person why the text typed is not taken as it is.
   void ShowRefusal(const std::u16string& typed, const std::u16string& character);
   // A ticket's text for the feature: the option of that display name, or the free text.

@@ -171,6 +171,25 @@ TEST(ParameterRule, TheFirstCharacterTheEncodingCannotCarryIsNamed) {
   }
   EXPECT_TRUE(CPTPCParameter::TakesText(std::u16string(CPTPCParameter::MaxLength, u'x'), kUtf8));
   EXPECT_FALSE(CPTPCParameter::TakesText(std::u16string(CPTPCParameter::MaxLength + 1, u'x'), kUtf8));
+  // The job's field holds 255 bytes of UTF-8: 100 characters of two bytes, 85 of three.
+  const struct {
+    std::u16string text;
+    size_t bytes;
+    bool taken;
+  } lengths[] = {
+      {std::u16string(100, u'\u00C4'), 200, true},
+      {std::u16string(85, u'\u20AC'), 255, true},
+      {std::u16string(86, u'\u20AC'), 258, false},
+      {std::u16string(100, u'\u6F22'), 300, false},
+      {u"a" + std::u16string(84, u'\u20AC') + u"a", 254, true},
+      {u"a" + std::u16string(85, u'\u20AC'), 256, false},
+  };
+  for (const auto& row : lengths) {
+    SCOPED_TRACE(row.bytes);
+    EXPECT_EQ(CPTPCParameter::Utf8Bytes(row.text), row.bytes);
+    EXPECT_EQ(CPTPCParameter::TakesText(row.text, kUtf8), row.taken);
+  }
+  EXPECT_EQ(CPTPCParameter::Utf8Bytes(u"\U0001F600"), 4u);
   // Without product data to ask, the settings' default: UTF-8.
   EXPECT_EQ(CPTPCParameter::JobTextEncoding(nullptr), kUtf8);
 }

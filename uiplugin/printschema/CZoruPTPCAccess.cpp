@@ -85,12 +85,14 @@ std::string NarrowText(BSTR value) {
 
 // A ticket's block carries no PIN: when it locks the job under a PIN and gives none, the PIN of the
 // devmode it is read into stays. Without one there, the job goes on without a PIN, as any other.
+// A PIN the rule refuses (one a former model kept, "0123") is none: the printer would never take
+// it, and a job locked under it could not be sent.
 void KeepStoredPin(_TPrivateDm* fromTicket, const _TPrivateDm& current) {
   const std::optional<std::u16string> carried = PrivateDmJobPin::Read(*fromTicket);
-  if (!carried || !carried->empty() || !PrivateDmJobPin::StoresUnderPin(*fromTicket)) return;
+  if (!carried || StoredJobPin::IsPin(*carried) || !PrivateDmJobPin::StoresUnderPin(*fromTicket)) return;
   const std::optional<std::u16string> kept = PrivateDmJobPin::Read(current);
   // A block with no room for it stays as the ticket gave it.
-  if (kept && StoredJobPin::IsPin(*kept)) static_cast<void>(PrivateDmJobPin::Write(fromTicket, *kept));
+  static_cast<void>(PrivateDmJobPin::Write(fromTicket, kept && StoredJobPin::IsPin(*kept) ? *kept : u""));
 }
 
 }  // namespace

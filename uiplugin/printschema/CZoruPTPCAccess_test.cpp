@@ -282,6 +282,10 @@ TEST_F(CZoruPTPCAccessTest, AStoredPinIsKeptOnlyForAJobStoredUnderAPinWithoutOne
        ValidBlock(5, kUnderPin, u"6060")},
       {"a devmode text that is no PIN", ValidBlock(5, kUnderPin), ValidBlock(7, kUnderPin, u"0123"),
        ValidBlock(5, kUnderPin)},
+      {"a ticket's PIN the rule refuses: the stored one", ValidBlock(5, kUnderPin, u"0123"),
+       ValidBlock(7, kUnderPin, u"4825"), ValidBlock(5, kUnderPin, u"4825")},
+      {"a ticket's PIN the rule refuses and none stored: none", ValidBlock(5, kUnderPin, u"0007"),
+       ValidBlock(7, kUnderPin, u"0123"), ValidBlock(5, kUnderPin)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
