@@ -58,3 +58,18 @@ bool IsAllowedInEncoding(WCHAR unit, LPCWSTR encodingName) {
   if (encodingName && QXStr::QXWcsCmp(encodingName, u"8bitEncoding") == 0) return unit < kFirstBeyond8Bit;
   return unit <= kLast7Bit;
 }
+
+bool ReplaceNotAllowedInEncoding(LPWSTR text, LPCWSTR encodingName) {
+  constexpr WCHAR kTilde = u'~';
+  bool replaced = false;
+  bool onlyTildes = true;
+  for (LPWSTR at = text; *at; ++at) {
+    if (!IsAllowedInEncoding(*at, encodingName)) {
+      *at = kTilde;
+      replaced = true;
+    }
+    onlyTildes = onlyTildes && *at == kTilde;
+  }
+  if (replaced && onlyTildes) text[0] = 0;
+  return replaced;
+}

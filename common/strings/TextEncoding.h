@@ -13,3 +13,6 @@ LPCWSTR TextEncodingName(DWORD index);
 // Whether a code unit may be sent under the encoding's name; a null or unknown name allows only
 // printable 7-bit characters other than the quotation mark.
 bool IsAllowedInEncoding(WCHAR unit, LPCWSTR encodingName);
+// Replaces each character the encoding does not let through by "~"; a text of "~" only becomes
+// empty. Answers whether anything was replaced.
+bool ReplaceNotAllowedInEncoding(LPWSTR text, LPCWSTR encodingName);

@@ -10,6 +10,7 @@
 #include "common/ownership/LocalBlock.h"
 #include "common/zdf/CZDFPipeline.h"
 #include "common/zdf/CZoruCabExtraction.h"
+#include "common/zdf/ExtractionFailureWatch.h"
 #include "common/zdf/IZDFPrinterAccess.h"
 
 namespace {
@@ -108,7 +109,13 @@ DWORD CZDFManager::get(LPWSTR out) {
   bool extracted = false;
   if (path[0]) {
     CZoruCabExtraction extraction;
-    extracted = extraction.ExtractFile(m_wcsMemberName, path, m_wcsCabPath) && OpensForReading(path);
+    extracted = extraction.ExtractFile(m_wcsMemberName, path, m_wcsCabPath);
+    if (!extracted && GetLastError() != NO_ERROR) {
+      const DWORD error = GetLastError();
+      ZLogHRESULT(LogLevel::Error, kClassAndMethod, __LINE__, u"The data file could not be written", error);
+      ExtractionFailureWatch::Record(path, error);
+    }
+    extracted = extracted && OpensForReading(path);
   }
   if (extracted) {
     char utf8Path[CZDFPipeline::PathBytes] = {};

@@ -10,9 +10,16 @@ namespace {
 struct ExtractionContext {
   WCHAR destination[MAX_PATH];
   WCHAR member[MAX_PATH];
+  // The error of writing the member, which the walk goes on past.
+  DWORD writeError;
 };
 
 UINT CALLBACK OnCabinetNotification(PVOID context, UINT notification, UINT_PTR param1, UINT_PTR) {
+  if (notification == SPFILENOTIFY_FILEEXTRACTED && context && param1) {
+    const auto* paths = reinterpret_cast<const FILEPATHS_W*>(param1);
+    if (paths->Win32Error != NO_ERROR) static_cast<ExtractionContext*>(context)->writeError = paths->Win32Error;
+    return NO_ERROR;
+  }
   if (notification != SPFILENOTIFY_FILEINCABINET || !context || !param1) return NO_ERROR;
   const auto* wanted = static_cast<const ExtractionContext*>(context);
   auto* file = reinterpret_cast<FILE_IN_CABINET_INFO_W*>(param1);
@@ -36,5 +43,11 @@ BOOL CZoruCabExtraction::ExtractFile(LPCWSTR memberName, LPCWSTR destinationPath
   ExtractionContext context{};
   StringCchCopyW(context.destination, MAX_PATH, destinationPath);
   StringCchCopyW(context.member, MAX_PATH, memberName ? memberName : u"");
-  return SetupIterateCabinetW(cabinetPath, 0, OnCabinetNotification, &context);
+  if (!SetupIterateCabinetW(cabinetPath, 0, OnCabinetNotification, &context)) return FALSE;
+  // A member that could not be written (a full disk) is no extraction: its error is the answer's.
+  if (context.writeError != NO_ERROR) {
+    SetLastError(context.writeError);
+    return FALSE;
+  }
+  return TRUE;
 }

@@ -195,17 +195,7 @@ BOOL CQXCommon::GetPrinterName(HANDLE hPrinter, LPWSTR* printerName) {
 
 BOOL CQXCommon::SanitizeForEncoding(LPWSTR text, LPCWSTR encodingName) {
   if (!text) return FALSE;
-  bool replaced = false;
-  bool onlyTildes = true;
-  for (LPWSTR at = text; *at; ++at) {
-    if (!IsAllowedInEncoding(*at, encodingName)) {
-      *at = kTilde;
-      replaced = true;
-    }
-    onlyTildes = onlyTildes && *at == kTilde;
-  }
-  if (replaced && onlyTildes) text[0] = 0;
-  return replaced ? TRUE : FALSE;
+  return ReplaceNotAllowedInEncoding(text, encodingName) ? TRUE : FALSE;
 }
 
 void CQXCommon::SanitizeQuotedText(LPWSTR text, const _TOemPdev* poempdev) {

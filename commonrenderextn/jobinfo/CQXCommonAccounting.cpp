@@ -70,7 +70,8 @@ bool PlatformProductName(const _TOemPdev* poempdev, std::string& value) {
   WCHAR name[MAX_PATH];
   LONG status = ERROR_SUCCESS;
   if (!ReadMachineText(key, u"ProductName", name, &status)) {
-    ZLogMessage(LogLevel::Error, kAccounting, __LINE__, u"RegQueryValueEx failed for ProductName ;error=%d", status);
+    // The job goes on, its line empty: a warning, not the job's failure.
+    ZLogMessage(LogLevel::Warning, kAccounting, __LINE__, u"RegQueryValueEx failed for ProductName ;error=%d", status);
     name[0] = 0;
   }
   RegCloseKey(key);
@@ -245,7 +246,8 @@ BOOL CQXCommon::GetCommentInformation(_TOemPdev* poempdev, HANDLE hPrinter, cons
       DWORD found = 0;
       const std::u16string_view upperName(fileName);
       if (upperName.find(u"UNIDRV") == upperName.npos || upperName.find(u".DLL") == upperName.npos) {
-        ZLogMessage(LogLevel::Error, kComment, __LINE__, u"File %s not same as requested", fileName);
+        // The job goes on without its comment line: a warning, not the job's failure.
+        ZLogMessage(LogLevel::Warning, kComment, __LINE__, u"File %s not same as requested", fileName);
       } else if (!BGetFileVersion(fullPath, version, &found)) {
         ZLogMessage(LogLevel::Error, kComment, __LINE__, u"BGetFileVersion failed for %s", fullPath);
       } else {
@@ -253,7 +255,7 @@ BOOL CQXCommon::GetCommentInformation(_TOemPdev* poempdev, HANDLE hPrinter, cons
       }
     }
     if (!complete) {
-      ZLogMessage(LogLevel::Error, kComment, __LINE__, u"Failed to get the details to use for COMMENT PJL");
+      ZLogMessage(LogLevel::Warning, kComment, __LINE__, u"Failed to get the details to use for COMMENT PJL");
       return FALSE;
     }
     WCHAR printerName[MAX_PATH] = {};

@@ -43,6 +43,23 @@ constexpr DWORD kWidestRollMicrons = 1117600;
 
 constexpr LPCWSTR kRefreshAll = u"CCrPdevSettingsExporter::RefreshAll";
 
+// Whether the manager holds an empty text for the key, which the base refuses to copy.
+bool LeftEmpty(ITarnuSettingsManager* manager, DWORD key) {
+  std::u16string* text = nullptr;
+  if (manager == nullptr || !manager->GetString(key, &text)) return false;
+  const bool empty = text != nullptr && text->empty();
+  if (text != nullptr) manager->FreeString(text);
+  return empty;
+}
+
+// The base's failure for a key the table lists without a field, or for a text left empty (no PIN,
+// no account id), is a step of every pass, not an error.
+LONG FailureLevel(DWORD keyType, DWORD key, ITarnuSettingsManager* manager = nullptr) {
+  const bool step =
+      CPdevSettingsExporter::CarriesNothing(keyType, key) || (keyType == EKeyType_String && LeftEmpty(manager, key));
+  return step ? LogLevel::General : LogLevel::Error;
+}
+
 }  // namespace
 
 CCrPdevSettingsExporter::CCrPdevSettingsExporter() : m_hPrinter(nullptr) {}
@@ -145,7 +162,8 @@ bool CCrPdevSettingsExporter::RefreshBool(DWORD key) {
         return true;
       default:
         if (!CPdevSettingsExporter::RefreshBool(key)) {
-          ZLogMessage(LogLevel::Error, where, __LINE__, u"CPdevSettingsExporter::RefreshBool(%d) failed", key);
+          ZLogMessage(FailureLevel(EKeyType_Bool, key), where, __LINE__,
+                      u"CPdevSettingsExporter::RefreshBool(%d) failed", key);
           return false;
         }
         return true;
@@ -225,7 +243,8 @@ bool CCrPdevSettingsExporter::RefreshDword(DWORD key) {
         return true;
       default:
         if (!CPdevSettingsExporter::RefreshDword(key)) {
-          ZLogMessage(LogLevel::Error, where, __LINE__, u"CPdevSettingsExporter::RefreshDword(%d) failed", key);
+          ZLogMessage(FailureLevel(EKeyType_Dword, key), where, __LINE__,
+                      u"CPdevSettingsExporter::RefreshDword(%d) failed", key);
           return false;
         }
         return true;
@@ -262,7 +281,8 @@ bool CCrPdevSettingsExporter::RefreshEnum(DWORD key) {
         return true;
       default:
         if (!CPdevSettingsExporter::RefreshEnum(key)) {
-          ZLogMessage(LogLevel::Error, where, __LINE__, u"CPdevSettingsExporter::RefreshEnum(%d) failed", key);
+          ZLogMessage(FailureLevel(EKeyType_Enum, key), where, __LINE__,
+                      u"CPdevSettingsExporter::RefreshEnum(%d) failed", key);
           return false;
         }
         return true;
@@ -276,7 +296,8 @@ bool CCrPdevSettingsExporter::RefreshString(DWORD key) {
     if (!CanRefresh(IsStringSupported(key), where, u"IsStringSupported (%d) returned false", key)) return false;
     if (key != kStringMargins) {
       if (!CPdevSettingsExporter::RefreshString(key)) {
-        ZLogMessage(LogLevel::Error, where, __LINE__, u"CPdevSettingsExporter::RefreshString(%d) failed", key);
+        ZLogMessage(FailureLevel(EKeyType_String, key, m_pManager), where, __LINE__,
+                    u"CPdevSettingsExporter::RefreshString(%d) failed", key);
         return false;
       }
       return true;

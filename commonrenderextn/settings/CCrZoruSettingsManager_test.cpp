@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "commonrenderextn/settings/CPdevSettingsExporter.h"
 #include "commonrenderextn/settings/PdevExportKeyTable.h"
 #include "RenderSettingsTestSupport.h"
 #include "commonrenderextn/settings/TOemPdev.h"
@@ -275,17 +277,30 @@ TEST_F(PdevExportTest, TheStampBlockIsTakenOnlyAtItsExactSize) {
   }
 }
 
+// The table's keys without a field are passed by on every export: logged as steps, not errors.
 TEST_F(PdevExportTest, KeysWithoutAFieldAreLoggedAndThePassGoesOn) {
   Export(Settings{});
-  const std::vector<std::u16string> log = TakeLogMessages();
+  std::map<std::u16string, std::u16string> levels;  // message -> categories and level
+  for (const zlogtest::LogRecordText& logged : zlogtest::TakeProcessLog()) levels[logged.message] = logged.categories;
+  const auto levelOf = [&](const std::u16string& message) {
+    const auto found = levels.find(message);
+    return found == levels.end() ? std::u16string(u"(not logged)") : found->second;
+  };
   for (const char16_t* key : {u"4", u"5", u"11", u"17", u"27", u"39", u"6", u"12"}) {
-    EXPECT_TRUE(Contains(log, std::u16string(u"Key not supported : ") + key)) << std::string(key, key + 2);
+    EXPECT_EQ(levelOf(std::u16string(u"Key not supported : ") + key), u"General") << std::string(key, key + 2);
   }
-  EXPECT_TRUE(Contains(log, u"CPdevSettingsExporter::RefreshBool(39) failed"));
-  EXPECT_TRUE(Contains(log, u"CPdevSettingsExporter::RefreshEnum(6) failed"));
-  EXPECT_TRUE(Contains(log, u"CPdevSettingsExporter::RefreshString(12) failed"));
-  EXPECT_TRUE(Contains(log, u"GetString(2) failed"));
+  for (const char16_t* failed :
+       {u"CPdevSettingsExporter::RefreshBool(39) failed", u"CPdevSettingsExporter::RefreshEnum(6) failed",
+        u"CPdevSettingsExporter::RefreshString(12) failed"}) {
+    EXPECT_EQ(levelOf(failed), u"General");
+  }
+  EXPECT_EQ(levelOf(u"GetString(2) failed"), u"Error");
   EXPECT_EQ(record->m_dwCopies, 1u);  // keys after them in the table were still exported
+  // A key outside the table, or one a field takes, is no such key.
+  EXPECT_TRUE(CPdevSettingsExporter::CarriesNothing(EKeyType_Bool, 39));
+  EXPECT_FALSE(CPdevSettingsExporter::CarriesNothing(EKeyType_Bool, 99));
+  EXPECT_FALSE(CPdevSettingsExporter::CarriesNothing(EKeyType_Bool, 1));
+  EXPECT_FALSE(CPdevSettingsExporter::CarriesNothing(EKeyType_Data, 2));
 }
 
 TEST_F(PdevExportTest, TheTableHasItsKeysInOrder) {

@@ -1,6 +1,8 @@
 #include "commonrenderextn/settings/CPdevSettingsExporter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "common/diagnostics/CaughtAs.h"
@@ -9,6 +11,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsValueCodes.h"
+#include "commonrenderextn/settings/PdevExportKeyTable.h"
 #include "commonrenderextn/settings/PdevKeyReads.h"
 
 namespace {
@@ -158,11 +161,30 @@ const Field* FindField(const Field (&fields)[N], DWORD key) {
   return nullptr;
 }
 
-void LogKeyNotSupported(LPCWSTR where, DWORD key) {
-  ZLogMessage(LogLevel::Error, where, __LINE__, u"Key not supported : %d", key);
+void LogKeyNotSupported(LPCWSTR where, DWORD keyType, DWORD key) {
+  ZLogMessage(CPdevSettingsExporter::CarriesNothing(keyType, key) ? LogLevel::General : LogLevel::Error, where,
+              __LINE__, u"Key not supported : %d", key);
 }
 
 }  // namespace
+
+bool CPdevSettingsExporter::CarriesNothing(DWORD keyType, DWORD key) {
+  const bool listed =
+      std::any_of(std::begin(PdevExportKeyTable), std::end(PdevExportKeyTable),
+                  [&](const TAnyKey& entry) { return entry.dwKeyType == keyType && entry.dwKey == key; });
+  switch (keyType) {
+    case EKeyType_Bool:
+      return listed && FindField(kBoolFields, key) == nullptr;
+    case EKeyType_Dword:
+      return listed && FindField(kDwordFields, key) == nullptr && FindField(kSignedDwordFields, key) == nullptr;
+    case EKeyType_Enum:
+      return listed && FindField(kEnumFields, key) == nullptr;
+    case EKeyType_String:
+      return listed && FindField(kStringFields, key) == nullptr;
+    default:
+      return listed && key != kData2Key;
+  }
+}
 
 CPdevSettingsExporter::CPdevSettingsExporter() : m_poempdev(nullptr) {}
 
@@ -204,7 +226,7 @@ bool CPdevSettingsExporter::RefreshBool(DWORD key) {
   return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     const BoolField* field = FindField(kBoolFields, key);
     if (!field || !m_pManager || !m_poempdev) {
-      LogKeyNotSupported(where, key);
+      LogKeyNotSupported(where, EKeyType_Bool, key);
       return false;
     }
     m_poempdev->*(field->field) = ReadBoolOr(m_pManager, key, field->fallback);
@@ -218,7 +240,7 @@ bool CPdevSettingsExporter::RefreshDword(DWORD key) {
     const DwordField<DWORD>* field = FindField(kDwordFields, key);
     const DwordField<LONG>* signedField = FindField(kSignedDwordFields, key);
     if ((!field && !signedField) || !m_pManager || !m_poempdev) {
-      LogKeyNotSupported(where, key);
+      LogKeyNotSupported(where, EKeyType_Dword, key);
       return false;
     }
     DWORD value = 0;
@@ -239,7 +261,7 @@ bool CPdevSettingsExporter::RefreshEnum(DWORD key) {
   return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     const EnumField* field = FindField(kEnumFields, key);
     if (!field || !m_pManager || !m_poempdev) {
-      LogKeyNotSupported(where, key);
+      LogKeyNotSupported(where, EKeyType_Enum, key);
       return false;
     }
     m_poempdev->*(field->field) = static_cast<DWORD>(ReadEnumOr(m_pManager, key, field->fallback));
@@ -252,7 +274,7 @@ bool CPdevSettingsExporter::RefreshString(DWORD key) {
   return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     const StringField* field = FindField(kStringFields, key);
     if (!field || !m_pManager || !m_poempdev) {
-      LogKeyNotSupported(where, key);
+      LogKeyNotSupported(where, EKeyType_String, key);
       return false;
     }
     std::u16string* text = nullptr;
@@ -261,7 +283,8 @@ bool CPdevSettingsExporter::RefreshString(DWORD key) {
       return false;
     }
     if (!text || text->empty()) {
-      ZLogMessage(LogLevel::Error, where, __LINE__, u"data is NULL or Invalid");
+      // A text left empty (no PIN, no account id) is the setting's own value, not an error.
+      ZLogMessage(text ? LogLevel::General : LogLevel::Error, where, __LINE__, u"data is NULL or Invalid");
       if (text) m_pManager->FreeString(text);
       return false;
     }
@@ -278,7 +301,7 @@ bool CPdevSettingsExporter::RefreshData(DWORD key) {
   static constexpr LPCWSTR where = u"CPdevSettingsExporter::RefreshData";
   return CaughtAs(where, __LINE__, LogLevel::Exception, u"General Exception caught", false, [&]() -> bool {
     if (key != kData2Key || !m_pManager || !m_poempdev) {
-      LogKeyNotSupported(where, key);
+      LogKeyNotSupported(where, EKeyType_Data, key);
       return false;
     }
     void* data = nullptr;

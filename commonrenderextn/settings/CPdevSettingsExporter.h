@@ -21,6 +21,10 @@ class CPdevSettingsExporter : public CBaseExporter {
   virtual bool InitWithPdev(_TOemPdev* poempdev);
   virtual void Delete();
 
+  // Whether the export table lists the key though no field of the record takes it: every refresh
+  // of the whole table passes it by, which is logged as a step, not as an error.
+  static bool CarriesNothing(DWORD keyType, DWORD key);
+
  protected:
   _TOemPdev* m_poempdev;  // not owned
 };

@@ -75,8 +75,10 @@ DWORD CabinetReader::ErrorOf(int mspackError) const {
     }
     case MSPACK_ERR_NOMEMORY:
       return ERROR_NOT_ENOUGH_MEMORY;
-    case MSPACK_ERR_WRITE:
-      return ERROR_WRITE_FAULT;
+    case MSPACK_ERR_WRITE: {
+      const DWORD error = PlatformCabinetIo::LastWriteError();
+      return error ? error : ERROR_WRITE_FAULT;
+    }
     default:  // read, seek, signature, data format, checksum, decompression
       return ERROR_INVALID_DATA;
   }

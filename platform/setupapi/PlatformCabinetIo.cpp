@@ -16,6 +16,7 @@ struct PlatformFile {
 };
 
 thread_local DWORD t_lastOpenError = ERROR_SUCCESS;
+thread_local DWORD t_lastWriteError = ERROR_SUCCESS;
 
 mspack_file* Open(mspack_system*, const char* filename, int mode) {
   DWORD access = GENERIC_READ;
@@ -82,7 +83,10 @@ int Read(mspack_file* file, void* buffer, int bytes) {
 
 int Write(mspack_file* file, void* buffer, int bytes) {
   DWORD done = 0;
-  if (!file || bytes < 0 || !WriteFile(HandleOf(file), buffer, static_cast<DWORD>(bytes), &done, nullptr)) return -1;
+  if (!file || bytes < 0 || !WriteFile(HandleOf(file), buffer, static_cast<DWORD>(bytes), &done, nullptr)) {
+    t_lastWriteError = file && bytes >= 0 ? GetLastError() : ERROR_INVALID_PARAMETER;
+    return -1;
+  }
   return static_cast<int>(done);
 }
 
@@ -119,6 +123,8 @@ mspack_system g_system = {Open, Close, Read, Write, Seek, Tell, Message, Alloc, 
 mspack_system* PlatformCabinetIo::System() { return &g_system; }
 
 DWORD PlatformCabinetIo::LastOpenError() { return t_lastOpenError; }
+
+DWORD PlatformCabinetIo::LastWriteError() { return t_lastWriteError; }
 
 std::string PlatformCabinetIo::ToUtf8(const std::u16string& text) {
   if (text.empty()) return {};

@@ -16,6 +16,8 @@ class PlatformCabinetIo {
   static mspack_system* System();
   // The platform error of the last open that failed on this thread.
   static DWORD LastOpenError();
+  // The error of the last write that failed on this thread (a full disk: ERROR_DISK_FULL).
+  static DWORD LastWriteError();
 
   static std::string ToUtf8(const std::u16string& text);
   static std::u16string FromUtf8(const char* text);

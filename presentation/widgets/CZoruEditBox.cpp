@@ -1,10 +1,26 @@
 #include "presentation/widgets/CZoruEditBox.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr int kEditBufferChars = 260;
+
+// Where the caret goes when the text a person types in is replaced: beside the same characters.
+// Before the replaced part it stays, after it it keeps its distance from the end, inside it it
+// goes to the end of what replaced it. So a refused character taken out leaves the caret where
+// the typing was, and the typing goes on there.
+size_t CaretAfterReplacement(const std::u16string& before, const std::u16string& after, size_t caret) {
+  const size_t shorter = std::min(before.size(), after.size());
+  size_t prefix = 0;
+  while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
+  if (caret <= prefix) return caret;
+  if (caret >= before.size() - suffix) return after.size() - std::min(before.size() - caret, after.size());
+  return after.size() - suffix;
+}
 
 }  // namespace
 
@@ -46,13 +62,20 @@ void CZoruEditBox::SetDisplayText(LPCWSTR text) {
   // The held text is the widget's text too, so the control's echo of it is no change of the user's.
   SetText(m_buffer->c_str(), 0);
   if (m_dialog == nullptr) return;
-  SetDlgItemTextW(m_dialog, m_controlId, m_buffer->c_str());
-  // A text the program gives the box a person is typing in (a refused character taken out) leaves
-  // the caret at its end, where the typing goes on.
   HWND control = ControlWindow();
-  if (control != nullptr && GetFocus() == control) {
-    const auto end = static_cast<WPARAM>(m_buffer->size());
-    SendMessageW(control, EM_SETSEL, end, static_cast<LPARAM>(end));
+  const bool typing = control != nullptr && GetFocus() == control;
+  std::u16string shown;
+  DWORD caret = 0;
+  if (typing) {
+    shown = ControlText(control, kEditBufferChars);
+    SendMessageW(control, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+  }
+  SetDlgItemTextW(m_dialog, m_controlId, m_buffer->c_str());
+  // A text the program gives the box a person is typing in (a refused character taken out) keeps
+  // the caret where the person was typing.
+  if (typing) {
+    const auto at = static_cast<WPARAM>(CaretAfterReplacement(shown, *m_buffer, caret));
+    SendMessageW(control, EM_SETSEL, at, static_cast<LPARAM>(at));
   }
 }
 

@@ -85,6 +85,25 @@ TEST_F(EditBoxTest, TypingWritesTheTextBackAndLeavingTellsAFocusChange) {
   ExpectTheFocusedPinRefusedAtClosing();
 }
 
+// A character the program takes out of the text a person is typing (a refused one) leaves the caret
+// where the typing was: the next keys land there, not at the end.
+TEST_F(EditBoxTest, ATextTheProgramGivesWhileTypingKeepsTheCaretWhereTheTypingWas) {
+  const struct {
+    size_t caret;          // where "/" is typed into "Abcd"
+    std::u16string typed;  // after the program took "/" out, then "X" typed
+  } cases[] = {{0, u"XAbcd"}, {1, u"AXbcd"}, {3, u"AbcXd"}, {4, u"AbcdX"}};
+  auto* widget = static_cast<CZoruEditBox*>(controller.WidgetOf(kNameControl));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caret);
+    Replace(name, u"Abcd");
+    SendMessageW(name, EM_SETSEL, c.caret, static_cast<LPARAM>(c.caret));
+    ASSERT_TRUE(usertest::WindowRobot::Type(name, u"/"));
+    widget->SetDisplayText(u"Abcd");
+    ASSERT_TRUE(usertest::WindowRobot::Type(name, u"X"));
+    EXPECT_EQ(usertest::TextOf(name), c.typed);
+  }
+}
+
 TEST_F(EditBoxTest, TheTextWrittenBackCarriesNoneOfTheReplacedOptionsHeapText) {
   _ZORU_OPTION* record = snapshottest::OptionRecord(kNameFeature, u"Option 1");
   const std::u16string message = u"A message";

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
 
@@ -120,12 +121,14 @@ std::optional<std::string> Extents(const Capabilities& caps) {
     rows.push_back({label, Millimetres(width), Millimetres(length), Inches(width), Inches(length)});
   }
   std::string table = Table(rows);
-  // A side of 0x7FFF tenths is the most the answer carries: a roll's custom paper may be longer.
+  // A side of 0x7FFF tenths is the most the answer carries, and the longest paper a job's settings
+  // hold: a roll's longer custom paper is refused, by "forms add" and by "print" alike.
+  static_assert(kMostExtentTenths == static_cast<LONG>(OptionsVerb::LongestPaperTenths));
   const std::optional<int> largest = caps.Value(DC_MAXEXTENT);
   if (largest && ((static_cast<DWORD>(*largest) & 0xFFFF) == kMostExtentTenths ||
                   (static_cast<DWORD>(*largest) >> 16) == kMostExtentTenths)) {
     table += "(" + Millimetres(kMostExtentTenths) +
-             " mm is the most the answer carries: the printer takes longer custom papers, see ocelctl forms)\n";
+             " mm is the longest paper a job prints: ocelctl forms add and print refuse a longer one)\n";
   }
   return table;
 }

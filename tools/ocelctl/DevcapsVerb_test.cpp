@@ -70,8 +70,11 @@ TEST_F(DevcapsVerbTest, EachCapabilityIsOneTableOfWhatTheDriverAnswers) {
   // The smallest paper is the narrowest custom paper the driver takes (76.2 mm), not the
   // narrowest sheet; the shortest is the shortest sheet.
   EXPECT_TRUE(Has(Section("extents"), "\nsmallest  76.2      139.7      3.00      5.50\n")) << Section("extents");
-  // The largest paper is a roll's custom paper, as long as the answer carries, not the longest sheet.
-  EXPECT_TRUE(Has(Section("extents"), "\nlargest   1117.6    3276.7     44.00     129.00\n(3276.7 mm is the most"))
+  // The largest paper is a roll's custom paper, as long as the answer carries and a job prints, not
+  // the longest sheet.
+  EXPECT_TRUE(Has(Section("extents"),
+                  "\nlargest   1117.6    3276.7     44.00     129.00\n(3276.7 mm is the longest paper a job prints: "
+                  "ocelctl forms add and print refuse a longer one)\n"))
       << Section("extents");
 
   // Without a capability, every table in that order.

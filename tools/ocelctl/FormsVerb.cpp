@@ -18,6 +18,7 @@
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/UiNumbers.h"
 #include "uiplugin/forms/CDriverCustomPaperFeature.h"
 #include "uiplugin/forms/UserFormStore.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -26,6 +27,32 @@
 namespace {
 
 constexpr LONG kMicrometresPerTenth = 100;
+
+// A side typed into the editor's box: hundredths of the unit, as the box shows it.
+std::string TypedSize(LONG micrometres, bool inches) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.2f", micrometres / (inches ? 25400.0 : 1000.0));
+  return text;
+}
+
+// The tenths of a millimetre a job's settings hold of a form's side: the driver reports a form's
+// size rounded up to them, so a side a micrometre longer than the limit is already too long.
+DWORD JobTenths(LONG micrometres) {
+  return static_cast<DWORD>((micrometres + kMicrometresPerTenth - 1) / kMicrometresPerTenth);
+}
+
+// The longer side of a form as a job's settings hold it once stored: through the editor as typed
+// there, on the server as given.
+DWORD StoredLengthTenths(std::pair<LONG, LONG> size, bool inches, bool throughEditor) {
+  if (throughEditor) {
+    using Editor = CDriverCustomPaperFeature;
+    const DWORD unit = inches ? Editor::UnitInches : Editor::UnitMillimetres;
+    for (LONG* side : {&size.first, &size.second}) {
+      *side = Editor::ToMicrometres(Editor::ReadNumber(Utf8ToWide(TypedSize(*side, inches))).value_or(0), unit);
+    }
+  }
+  return JobTenths(std::max(size.first, size.second));
+}
 
 // The printer, opened for this command, with its data file (where its custom size limits are)
 // when asked; both closed with it.
@@ -61,7 +88,7 @@ class OpenedPrinter {
 std::string MillimetresOfMicrometres(LONG micrometres) {
   char text[32];
   std::snprintf(text, sizeof(text), "%.1f", micrometres / 1000.0);
-  return text;
+  return UiNumbers::Written(text);
 }
 
 std::string SizeText(LONG width, LONG length) {
@@ -111,10 +138,7 @@ class CustomPaperEditor {
   bool TypeName(const std::u16string& name) { return Type(Editor::NameBox, name); }
   // A size in micrometres, typed in the unit as the box shows it.
   bool TypeSize(DWORD box, LONG micrometres) {
-    char text[32];
-    const double perUnit = m_unit == Editor::UnitInches ? 25400.0 : 1000.0;
-    std::snprintf(text, sizeof(text), "%.2f", micrometres / perUnit);
-    if (!Type(box, Utf8ToWide(text))) return false;
+    if (!Type(box, Utf8ToWide(TypedSize(micrometres, m_unit == Editor::UnitInches)))) return false;
     m_model.LeaveBox(box);
     return true;
   }
@@ -293,7 +317,9 @@ std::string FormsVerb::Usage() const {
          "form).\n";
 }
 
-std::optional<std::pair<LONG, LONG>> FormsVerb::ParseFormSize(const std::string& text) {
+std::optional<std::pair<LONG, LONG>> FormsVerb::ParseFormSize(const std::string& typed) {
+  // Typed as the UI's language writes numbers: "914,4x3000mm" in German.
+  const std::string text = UiNumbers::Read(typed);
   const size_t cross = text.find('x');
   if (cross == std::string::npos || cross == 0 || cross + 1 >= text.size()) return std::nullopt;
   std::string width = text.substr(0, cross);
@@ -347,9 +373,9 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
     return report.UsageError(CommandReport::BadValue("NAME", name, FormNameRule()));
   }
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
-  // A form no job can print at its length is not made.
-  const std::string tooLong =
-      OptionsVerb::PaperTooLong(name, static_cast<DWORD>(std::max(size->first, size->second) / kMicrometresPerTenth));
+  // A form no job can print at its length is not made: measured as the form will be stored.
+  const bool inches = args.Operand(2).find("in") != std::string::npos;
+  const std::string tooLong = OptionsVerb::PaperTooLong(name, StoredLengthTenths(*size, inches, !args.Has("--server")));
   if (!tooLong.empty()) return report.Failure(tooLong + "; form \"" + name + "\" was not stored");
   if (args.Has("--server")) {
     OpenedPrinter printer(printerName);
@@ -370,8 +396,7 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
     out << "server form " << name << " added: " << SizeText(size->first, size->second) << "\n";
     return kExitOk;
   }
-  return AddThroughEditor(printerName, name, *size, args.Operand(2).find("in") != std::string::npos,
-                          args.Has("--borderless"), report, out);
+  return AddThroughEditor(printerName, name, *size, inches, args.Has("--borderless"), report, out);
 }
 
 int FormsVerb::Delete(const Arguments& args, const CommandReport& report, std::ostream& out) {

@@ -9,6 +9,7 @@
 #include "FreshSystemRootTest.h"
 #include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
+#include "standin/Locale.h"
 #include "tools/ocelctl/DevcapsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -61,6 +62,33 @@ class FormsVerbTest : public standin::testing::FreshSystemRootTest {
   }
 };
 
+// Under the German UI a size is typed and shown with a decimal comma, and a point is taken too;
+// the English UI takes only the point.
+TEST_F(FormsVerbTest, TheUisLanguageDecidesTheDecimalSeparator) {
+  const struct {
+    LANGID language;
+    std::string size;
+    int code;
+    std::string text;  // in the output, or in the error for a failure
+  } rows[] = {
+      {1031, "914,4x3000mm", kExitOk, "form Rolle stored: 914,4 x 3000,0 mm"},
+      {1031, "914.4x3000,5mm", kExitOk, "form Rolle stored: 914,4 x 3000,5 mm"},
+      {1031, "914,4x3300mm", kExitFailure,
+       "the paper Rolle is 3300,0 mm long; a job's settings hold a paper up to "
+       "3276,7 mm long"},
+      {1033, "914,4x3000mm", kExitUsage, "bad value \"914,4x3000mm\" for SIZE"},
+      {1033, "914.4x3000mm", kExitOk, "form Rolle stored: 914.4 x 3000.0 mm"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.size);
+    standin::SetUserDefaultUILanguage(row.language);
+    const Outcome outcome = Forms({"add", "LX44", "Rolle", row.size});
+    EXPECT_EQ(outcome.code, row.code) << outcome.out << outcome.err;
+    EXPECT_TRUE(verbtest::Has(row.code == kExitOk ? outcome.out : outcome.err, row.text)) << outcome.out << outcome.err;
+  }
+  standin::ResetLocale();
+}
+
 // The user's forms go through the driver's custom paper editor: its limits, its swap of a width
 // above the length, its question before a replacement (answered yes) and its refusals.
 TEST_F(FormsVerbTest, FormsAreAddedListedAndDeletedThroughTheEditor) {
@@ -89,6 +117,9 @@ TEST_F(FormsVerbTest, FormsAreAddedListedAndDeletedThroughTheEditor) {
       // A paper longer than a job's settings hold is not made: it could not be printed at its length.
       {{"add", "LX44", "Banner 10m", "914x10000mm"}, kExitFailure, "the paper Banner 10m is 10000.0 mm long", ""},
       {{"add", "LX44", "Banner 10m", "914x10000mm", "--server"}, kExitFailure, "was not stored", ""},
+      // Measured as the form is stored, a side a job holds rounded up to the tenth of a millimetre.
+      {{"add", "LX44", "Edge", "1100x3276.75mm"}, kExitFailure, "the paper Edge is 3276.8 mm long", ""},
+      {{"add", "LX44", "Edge", "1100x3276.701mm", "--server"}, kExitFailure, "the paper Edge is 3276.8 mm long", ""},
       {{"add", "LX44", "Roll", "24x36in"}, kExitOk, "form Roll stored: 609.6 x 914.4 mm, id 1004\n", ""},
       {{"add", "LX44", "Odd", "big"}, kExitUsage, "bad value \"big\" for SIZE", ""},
       {{"add", "LX44", "  custom ", "200x300mm"},
@@ -114,6 +145,7 @@ TEST_F(FormsVerbTest, FormsAreAddedListedAndDeletedThroughTheEditor) {
       {{"delete", "LX44", "poster"}, kExitOk, "form Poster deleted\n", ""},
       {{"delete", "LX44", "Poster"}, kExitFailure, "has no form \"Poster\" of the user", ""},
       {{"delete", "LX44", "Shared", "--server"}, kExitOk, "server form Shared deleted\n", ""},
+      {{"add", "LX44", "Edge", "1100x3276.7mm"}, kExitOk, "form Edge stored: 1100.0 x 3276.7 mm", ""},
       {{"list", "Nobody"}, kExitFailure, "printer \"Nobody\" not found", ""},
   };
   for (const auto& step : steps) {

@@ -32,11 +32,11 @@ constexpr int kNoNamespace = 77;
 class FullDiskTest : public standin::testing::FreshSystemRootTest {
  protected:
   // The commands, one after the other, in a child process where `folder` is a disk of `size`
-  // filled to the last byte after `prepare` ran there; nothing when this host gives the test no
-  // mount namespace.
+  // filled to the last byte after `prepare` ran there (left empty when not `fill`); nothing when
+  // this host gives the test no mount namespace.
   std::vector<Outcome> OnAFullDisk(const std::string& folder, const char* size,
                                    const std::vector<std::vector<std::string>>& commands,
-                                   const std::function<void()>& prepare = nullptr) {
+                                   const std::function<void()>& prepare = nullptr, bool fill = true) {
     const std::string results = Root() + "/full-results";
     fs::create_directories(results);
     fflush(nullptr);
@@ -48,7 +48,7 @@ class FullDiskTest : public standin::testing::FreshSystemRootTest {
       const std::string options = std::string("size=") + size;
       if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) _exit(kNoNamespace);
       if (prepare) prepare();
-      {
+      if (fill) {
         std::ofstream filler(folder + "/filler", std::ios::binary);
         const std::string block(4096, 'x');
         while (filler.write(block.data(), block.size())) {
@@ -110,6 +110,21 @@ TEST_F(FullDiskTest, AFullTemporaryFolderIsNamed) {
   if (outcomes.empty()) GTEST_SKIP() << "no mount namespace for a small disk of the test's own";
   EXPECT_EQ(outcomes[0].code, kExitFailure) << outcomes[0].out;
   EXPECT_TRUE(verbtest::Has(outcomes[0].err, "(the disk that holds " + temp + " is full)\n")) << outcomes[0].err;
+}
+
+// A temporary folder with room, but less than the data file needs: the disk is named too.
+TEST_F(FullDiskTest, ATemporaryFolderTooSmallForTheDataFileIsNamed) {
+  std::ostringstream out, err;
+  ASSERT_EQ(VerbTable::Ocelctl().Dispatch({"printer", "add", "P"}, out, err), kExitOk) << err.str();
+  const std::string temp = Root() + "/drives/c/Windows/Temp";
+  const std::vector<Outcome> outcomes =
+      OnAFullDisk(temp, "96k", {{"options", "P", "--set", "Paper size=A1"}}, nullptr, false);
+  if (outcomes.empty()) GTEST_SKIP() << "no mount namespace for a small disk of the test's own";
+  EXPECT_EQ(outcomes[0].code, kExitFailure) << outcomes[0].out;
+  EXPECT_EQ(outcomes[0].err,
+            "ocelctl options: the driver's feature model cannot be built: its data file cannot be written into "
+            "C:\\Windows\\Temp\\ (the disk that holds " +
+                temp + " is full)\n");
 }
 
 // A system root on a full disk: the driver's files cannot be copied, and the disk is named rather

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "tools/ocelctl/DebugConfigFile.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -34,16 +36,79 @@ std::string Utf16LeToUtf8(const std::string& bytes) {
   return WideToUtf8(wide);
 }
 
+// The start of a record's seventh field, the quoted library: after the six plain fields (date,
+// time, milliseconds, address, process and thread), none of which holds a comma or a quote.
+size_t LibraryField(const std::string& record) {
+  size_t at = 0;
+  for (int field = 0; field < 6; ++field) {
+    at = record.find_first_of(",\"", at);
+    if (at == std::string::npos || record[at] != ',') return std::string::npos;
+    ++at;
+  }
+  return at < record.size() && record[at] == '"' ? at : std::string::npos;
+}
+
+// A record starts with its date, "d/m/yyyy,", and its six plain fields: a line that does not is
+// a line break inside the message of the record before it.
+bool StartsRecord(const std::string& line) {
+  size_t at = 0;
+  for (const char separator : {'/', '/', ','}) {
+    const size_t digits = line.find_first_not_of("0123456789", at);
+    if (digits == std::string::npos || digits == at || line[digits] != separator) return false;
+    at = digits + 1;
+  }
+  return LibraryField(line) != std::string::npos;
+}
+
+std::vector<std::string> Records(const std::string& text) {
+  std::vector<std::string> records;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at + (end < text.size() ? 1 : 0));
+    if (records.empty() || StartsRecord(line)) {
+      records.push_back(line);
+    } else {
+      records.back() += line;
+    }
+    at = end + 1;
+  }
+  return records;
+}
+
+// Whether a record is at level Exception or Error: its eighth field, after the quoted library,
+// names the categories and then the level.
+bool IsErrorRecord(const std::string& record) {
+  const size_t library = LibraryField(record);
+  if (library == std::string::npos) return false;
+  const size_t levelsAt = record.find("\",\"", library + 1);
+  if (levelsAt == std::string::npos) return false;
+  const size_t levelsEnd = record.find('"', levelsAt + 3);
+  if (levelsEnd == std::string::npos) return false;
+  const std::string levels = record.substr(levelsAt + 3, levelsEnd - levelsAt - 3);
+  const size_t slash = levels.rfind('/');
+  const std::string level = slash == std::string::npos ? levels : levels.substr(slash + 1);
+  return level == "Error" || level == "Exception";
+}
+
 }  // namespace
 
 std::string LogVerb::Usage() const {
   return "usage: ocelctl log enable [--level LEVEL] [--category NAME]... [--target file|debugger]\n"
-         "       ocelctl log disable | show | clear\n\n"
-         "LEVEL is 0-5 or exception, error, warning, general, verbose (default verbose).\n"
+         "       ocelctl log show [--errors]\n"
+         "       ocelctl log disable | clear\n\n"
+         "LEVEL is 0-5 or exception, error, warning, general, verbose (default warning: errors and\n"
+         "warnings, what telling why something failed needs; general and verbose add every step).\n"
          "NAME is undrventry, sqlqueries, memorymgt, performance, bidi or reserved: lines of an\n"
          "enabled category are written even above the level.\n"
          "The log is C:\\ZLOG\\zlog.csv in the system root; each library reads the setting when it\n"
-         "first logs in a process.\n";
+         "first logs in a process. A library starting to log moves a log above 10,000,000 bytes to\n"
+         "C:\\ZLOG\\zlog_old.csv, replacing the one there.\n"
+         "Each record is one line of comma-separated fields: date (day/month/year), time, milliseconds\n"
+         "since the library's record before, an address, process id, thread id, then in quotes the\n"
+         "library, the categories and level, the message, the function and the source line.\n"
+         "show --errors shows only the records at level error or exception: a command of this tool\n"
+         "that fails logs its reason there, under the function \"ocelctl\"; work that went well logs none.\n";
 }
 
 long long LogVerb::MaskFor(const std::string& level, const std::vector<std::string>& categories) {
@@ -65,12 +130,12 @@ long long LogVerb::MaskFor(const std::string& level, const std::vector<std::stri
 std::vector<Verb::Action> LogVerb::Actions() {
   return {{"enable", {}, {{"--level"}, {"--category", true, true}, {"--target"}}, Calls(&LogVerb::Enable)},
           {"disable", {}, {}, Calls(&LogVerb::Disable)},
-          {"show", {}, {}, Calls(&LogVerb::Show)},
+          {"show", {}, {{"--errors", false}}, Calls(&LogVerb::Show)},
           {"clear", {}, {}, Calls(&LogVerb::Clear)}};
 }
 
 int LogVerb::Enable(const Arguments& args, const CommandReport& report, std::ostream& out) {
-  const std::string level = args.Value("--level").value_or("verbose");
+  const std::string level = args.Value("--level").value_or("warning");
   const std::string target = args.Value("--target").value_or("file");
   const std::vector<std::string> categories = args.Values("--category");
   if (MaskFor(level, {}) < 0)
@@ -103,13 +168,19 @@ int LogVerb::Disable(const Arguments&, const CommandReport& report, std::ostream
   return kExitOk;
 }
 
-int LogVerb::Show(const Arguments&, const CommandReport& report, std::ostream& out) {
+int LogVerb::Show(const Arguments& args, const CommandReport& report, std::ostream& out) {
   std::ifstream in(LogFile(u"zlog.csv"), std::ios::binary);
   if (!in) return report.Failure("no log at " + LogFile(u"zlog.csv") + " (ocelctl log enable switches it on)");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string text = Utf16LeToUtf8(bytes);
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  out << text;
+  if (!args.Has("--errors")) {
+    out << text;
+    return kExitOk;
+  }
+  for (const std::string& record : Records(text)) {
+    if (IsErrorRecord(record)) out << record;
+  }
   return kExitOk;
 }
 

@@ -27,6 +27,7 @@
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/UiNumbers.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigController.h"
@@ -304,13 +305,15 @@ std::string JobPaperTooLong(PreferencesModel& model, const std::vector<FeatureEn
 
 std::string OptionsVerb::PaperTooLong(const std::string& paperName, DWORD lengthTenths) {
   if (lengthTenths <= LongestPaperTenths) return std::string();
+  const auto millimetres = [](DWORD tenths) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", tenths / 10.0);
+    return UiNumbers::Written(text);
+  };
   // Printed, it would be cut to that length and its page shrunk to fit.
-  char text[300];
-  std::snprintf(text, sizeof text,
-                "the paper %s is %.1f mm long; a job's settings hold a paper up to %.1f mm long, so it cannot be "
-                "printed",
-                paperName.c_str(), lengthTenths / 10.0, LongestPaperTenths / 10.0);
-  return text;
+  return "the paper " + paperName + " is " + millimetres(lengthTenths) +
+         " mm long; a job's settings hold a paper up to " + millimetres(LongestPaperTenths) +
+         " mm long, so it cannot be printed";
 }
 
 std::string OptionsVerb::JobDevmode(const std::string& printerName,

@@ -500,6 +500,35 @@ TEST_F(OptionsVerbTest, TheGlossEnhancerIsListedByNameAndEachOptionReachesTheJob
   standin::ResetLocale();
 }
 
+// The on/off switches of the job's commands are named in the UI's language, and chosen by those names.
+TEST_F(OptionsVerbTest, TheJobCommandSwitchesAreNamedInTheUisLanguage) {
+  const struct {
+    LANGID language;
+    std::string feature;
+    std::set<std::string> options;
+    std::string on;
+  } rows[] = {
+      {1033, "Advanced color adjustments", {"Off", "On"}, "On"},
+      {1031, "Erweiterte Farbanpassung", {"Aus", "Ein"}, "Ein"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.language);
+    standin::SetUserDefaultUILanguage(row.language);
+    const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+    ASSERT_EQ(listed.code, kExitOk) << listed.err;
+    // The heading may go on with what the switch does.
+    const size_t heading = listed.out.find("\n" + row.feature + " -- ");
+    ASSERT_NE(heading, std::string::npos) << listed.out;
+    std::istringstream lines(listed.out.substr(listed.out.find('\n', heading + 1) + 1));
+    std::set<std::string> offered;
+    for (std::string line; std::getline(lines, line) && line.rfind("  ", 0) == 0;) offered.insert(line.substr(4));
+    EXPECT_EQ(offered, row.options);
+    const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", row.feature + "=" + row.on});
+    EXPECT_EQ(set.code, kExitOk) << set.err;
+  }
+  standin::ResetLocale();
+}
+
 // The help bubble beside borderless printing is a button of the pages that explains, not a setting:
 // the listing leaves it out and it cannot be chosen.
 TEST_F(OptionsVerbTest, TheBorderlessHelpBubbleIsNoSetting) {

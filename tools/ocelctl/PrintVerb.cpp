@@ -10,10 +10,13 @@
 #include <iterator>
 #include <iostream>
 #include <memory>
+#include <numeric>
 #include <string_view>
 
 #include "common/featureids/FeatureIds.h"
 #include "common/strings/JobUserNameLimits.h"
+#include "common/strings/TextEncoding.h"
+#include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "standin/Paths.h"
 #include "standin/PrintDocument.h"
 #include "standin/PrintDocumentPages.h"
@@ -28,6 +31,8 @@
 #include "tools/ocelctl/StoredJobPinCheck.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/WidestPaperCheck.h"
+#include "uiplugin/bridge/DevmodeModelBridge.h"
+#include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/parameters/CPTPCParameter.h"
 
 namespace {
@@ -195,21 +200,58 @@ std::string AutomaticallyTurned(ULONG pageCount, const std::vector<ULONG>& layTu
   return (turned.size() == 1 ? "page " + list + " is " : "pages " + list + " are ") + kWhy;
 }
 
-// The job names its user in its header, cut to what the header's fields hold: a longer name is
-// said rather than sent different in silence. Empty when the whole name fits.
-std::string UserNameCut() {
+// The text encoding of the printer's jobs, which names the characters a job's texts carry. A name
+// of characters every encoding carries needs no model opened to tell.
+DWORD JobTextEncoding(const std::string& printerName, const std::u16string& name) {
+  const bool everyEncodingCarries = std::all_of(name.begin(), name.end(), [](char16_t unit) {
+    for (DWORD encoding = 0; encoding < TEXT_ENCODING_COUNT; ++encoding) {
+      if (!IsAllowedInEncoding(unit, TextEncodingName(encoding))) return false;
+    }
+    return true;
+  });
+  if (everyEncodingCarries) return 0;
+  PreferencesModel model(printerName);
+  CZoruProductDataTicketMgr* productData = nullptr;
+  if (model.Open().empty()) productData = model.Bridge().Controller()->Worker()->ProductDataManager();
+  return CPTPCParameter::JobTextEncoding(productData);
+}
+
+// The job names its user in its header as its text encoding carries the name (a character it
+// leaves out sent as "~", a name of nothing else replaced by the driver's "Untitled"), cut to what
+// the header's fields hold: a name sent otherwise is said rather than sent different in silence.
+// Empty when the whole name is sent as it is.
+std::string UserNameAsSent(const std::string& printerName) {
   WCHAR name[1024] = {};
   DWORD chars = static_cast<DWORD>(std::size(name));
-  if (!GetUserNameW(name, &chars)) return std::string();
+  if (!GetUserNameW(name, &chars) || name[0] == 0) return std::string();
   const std::u16string user(name);
-  const std::string bytes = WideToUtf8(user);
-  if (user.size() <= JobUserNameLimits::HeaderChars && bytes.size() <= JobUserNameLimits::AccountingBytes) {
-    return std::string();
+  // The header takes the name's first characters, then replaces what its encoding leaves out.
+  std::u16string header = user.substr(0, JobUserNameLimits::HeaderChars);
+  const LPCWSTR encoding = TextEncodingName(JobTextEncoding(printerName, user));
+  const std::u16string cut = header;
+  ReplaceNotAllowedInEncoding(header.data(), encoding);
+  header.resize(std::char_traits<char16_t>::length(header.c_str()));
+  if (header.empty()) {
+    return "the printer's job cannot carry any character of the user name: the job names its user \"Untitled\"";
   }
-  return "the user name, of " + std::to_string(user.size()) + " characters (" + std::to_string(bytes.size()) +
-         " bytes in UTF-8), is longer than the job's header holds: the job names its first " +
-         std::to_string(JobUserNameLimits::HeaderChars) + " characters as its user and its first " +
-         std::to_string(JobUserNameLimits::AccountingBytes) + " bytes in UTF-8 as its accounting user";
+  std::vector<std::string> said;
+  const auto replaced = std::inner_product(cut.begin(), cut.end(), header.begin(), size_t{0}, std::plus<>(),
+                                           [](char16_t typed, char16_t sent) { return typed != sent ? 1 : 0; });
+  if (replaced != 0) {
+    said.push_back("the printer's job cannot carry " + std::to_string(replaced) + " of the user name's " +
+                   std::to_string(cut.size()) + " characters: the job sends each as \"~\"");
+  }
+  const std::string bytes = WideToUtf8(header);
+  if (user.size() > JobUserNameLimits::HeaderChars || bytes.size() > JobUserNameLimits::AccountingBytes) {
+    said.push_back("the user name, of " + std::to_string(user.size()) + " characters (" +
+                   std::to_string(WideToUtf8(user).size()) +
+                   " bytes in UTF-8), is longer than the job's header holds: the job names its first " +
+                   std::to_string(JobUserNameLimits::HeaderChars) + " characters as its user and its first " +
+                   std::to_string(JobUserNameLimits::AccountingBytes) + " bytes in UTF-8 as its accounting user");
+  }
+  std::string text;
+  for (const std::string& part : said) text += (text.empty() ? "" : "; ") + part;
+  return text;
 }
 
 }  // namespace
@@ -334,7 +376,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
     return report.Failure(unlocked);
   }
 
-  if (const std::string cut = UserNameCut(); !cut.empty()) {
+  if (const std::string cut = UserNameAsSent(*printerName); !cut.empty()) {
     report.Err() << report.Command() << ": warning: " << cut << "\n";
   }
 

@@ -572,9 +572,11 @@ TEST_F(PrintOnPrinterTest, AnAccountIdUpToThePromisedLengthPrintsBesideTheLonges
 }
 
 // The job's header names its user in its USERNAME line (259 characters) and its accounting
-// attribute JobAcct1 (255 bytes in UTF-8). A longer name is cut to those, and the print says so on
-// standard error, naming both limits and their units; a name that fits is carried whole, unsaid.
-TEST_F(PrintOnPrinterTest, AUserNameLongerThanTheHeaderHoldsIsSaidToBeCut) {
+// attribute JobAcct1 (255 bytes in UTF-8), each character the job's text leaves out (Greek letters
+// in UTF-8) sent as "~", and a name of nothing else as "Untitled". A longer name is cut to those:
+// the print says on standard error what the job names, limits and units; a name that fits is
+// carried whole, unsaid.
+TEST_F(PrintOnPrinterTest, AUserNameTheHeaderCannotCarryAsItIsIsSaid) {
   const std::string job = Job("plan.txt", "page 288 144\nfill #0000FF rect 144 72 36 36\n");
   const std::string output = Root() + "/user.prn";
   const std::u16string previousUser = standin::CurrentUserName();
@@ -583,17 +585,29 @@ TEST_F(PrintOnPrinterTest, AUserNameLongerThanTheHeaderHoldsIsSaidToBeCut) {
     for (size_t i = 0; i < count; ++i) text += unit;
     return text;
   };
+  const auto cut = [](size_t chars, size_t bytes) {
+    return "the user name, of " + std::to_string(chars) + " characters (" + std::to_string(bytes) +
+           " bytes in UTF-8), is longer than the job's header holds: the job names its first 259 characters as its "
+           "user and its first 255 bytes in UTF-8 as its accounting user";
+  };
+  const std::string alpha = "\xCE\xB1";  // U+03B1, which the job's UTF-8 text leaves out
+  const std::string untitled =
+      "the printer's job cannot carry any character of the user name: the job names its user \"Untitled\"";
   const struct {
     std::string user;
     std::string header;      // the USERNAME line's name
     std::string accounting;  // JobAcct1
-    bool said;
+    std::string warning;     // empty: none
   } rows[] = {
-      {std::string(255, 'u'), std::string(255, 'u'), std::string(255, 'u'), false},
-      {std::string(256, 'u'), std::string(256, 'u'), std::string(255, 'u'), true},
-      {std::string(300, 'u'), std::string(259, 'u'), std::string(255, 'u'), true},
-      {repeated("\xC3\xBC", 127), repeated("\xC3\xBC", 127), repeated("\xC3\xBC", 127), false},
-      {repeated("\xC3\xBC", 128), repeated("\xC3\xBC", 128), repeated("\xC3\xBC", 127), true},
+      {std::string(255, 'u'), std::string(255, 'u'), std::string(255, 'u'), ""},
+      {std::string(256, 'u'), std::string(256, 'u'), std::string(255, 'u'), cut(256, 256)},
+      {std::string(300, 'u'), std::string(259, 'u'), std::string(255, 'u'), cut(300, 300)},
+      {repeated("\xC3\xBC", 127), repeated("\xC3\xBC", 127), repeated("\xC3\xBC", 127), ""},
+      {repeated("\xC3\xBC", 128), repeated("\xC3\xBC", 128), repeated("\xC3\xBC", 127), cut(128, 256)},
+      {repeated(alpha, 10), "Untitled", "Untitled", untitled},
+      {repeated(alpha, 130), "Untitled", "Untitled", untitled},
+      {repeated(alpha, 140) + "x", std::string(140, '~') + "x", std::string(140, '~') + "x",
+       "the printer's job cannot carry 140 of the user name's 141 characters: the job sends each as \"~\""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.user.size());
@@ -601,13 +615,11 @@ TEST_F(PrintOnPrinterTest, AUserNameLongerThanTheHeaderHoldsIsSaidToBeCut) {
     const Outcome printed = Print({job, "--printer", "LX44", "--output", output});
     standin::SetCurrentUser(previousUser);
     ASSERT_EQ(kExitOk, printed.code) << printed.err;
-    EXPECT_EQ(
-        Has(printed.err, "ocelctl print: warning: the user name, of " + std::to_string(Utf8ToWide(row.user).size()) +
-                             " characters (" + std::to_string(row.user.size()) +
-                             " bytes in UTF-8), is longer than the job's header holds: the job names its first "
-                             "259 characters as its user and its first 255 bytes in UTF-8 as its accounting user"),
-        row.said)
-        << printed.err;
+    if (row.warning.empty()) {
+      EXPECT_FALSE(Has(printed.err, "warning:")) << printed.err;
+    } else {
+      EXPECT_TRUE(Has(printed.err, "ocelctl print: warning: " + row.warning + "\n")) << printed.err;
+    }
     const streamread::JobStreamReadBack back = streamread::ReadJobStream(Read(output));
     EXPECT_EQ(back.Setting("USERNAME").value_or("none"), "\"" + row.header + "\"");
     EXPECT_EQ(back.JobAttribute("JobAcct1").value_or("none"), row.accounting);

@@ -45,6 +45,13 @@ DWORD CPageBoderlessFeature::OnNotifyFeatureChanged(DWORD featureId, DWORD chang
       changeBits != layout::ChangedByUser) {
     return ZORU_FAILURE;
   }
+  // A layout mode of the plain document class, which the base feature serves, has no previews to
+  // redraw and answers the escape as unknown: asked, it would log that as an error on every pick.
+  DWORD owner = 0;
+  if (m_pConfigWorker->GetClassIDForFeature(layout::FeatureLayoutMode, &owner) == ZORU_SUCCESS &&
+      owner == layout::PlainDocumentClass) {
+    return ZORU_FAILURE;
+  }
   return escape::Send<escape::ESCAPE_REDRAW_LAYOUT_PREVIEWS>(m_pConfigWorker, layout::FeatureImageEnlargement,
                                                              layout::FeatureLayoutMode, nullptr, nullptr);
 }

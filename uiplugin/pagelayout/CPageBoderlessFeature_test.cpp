@@ -8,6 +8,7 @@
 #include "LayoutTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "uiplugin/pagelayout/CZoruBorderless.h"
+#include "uiplugin/pagelayout/LayoutFeatureIds.h"
 
 namespace {
 
@@ -81,6 +82,27 @@ TEST_F(BorderlessTest, EscapesAndRedrawsOfTheBorderlessLayout) {
   EXPECT_EQ(page.OnNotifyFeatureChanged(4272, 7), 0u);
   ASSERT_EQ(layoutClass.received.size(), 1u);
   EXPECT_EQ(layoutClass.received.front(), (std::pair<DWORD, DWORD>{4272, 52}));
+}
+
+// A layout mode the plain document class serves (the base feature, which draws no previews) is not
+// asked to redraw: the answer is the base's, and nothing is logged as an error.
+class BorderlessOnAPlainLayoutTest : public layouttest::LayoutTest {
+ protected:
+  void SetUp() override {
+    LayoutTest::SetUp();
+    AddFeature(4271, layout::PlainDocumentClass, 1, {1, 2});
+    AddFeature(4272, 4259, 1, {1, 2});
+    Serve(page, 4259);
+    EXPECT_EQ(page.AddFeatureID(4272), 0u);
+    controller.objects[layout::PlainDocumentClass] = &plainClass;
+  }
+  CPageBoderlessFeature page;
+  LayoutRecorder plainClass;
+};
+
+TEST_F(BorderlessOnAPlainLayoutTest, APlainLayoutModeIsNotAskedToRedraw) {
+  EXPECT_EQ(page.OnNotifyFeatureChanged(4272, 7), ZORU_FAILURE);
+  EXPECT_TRUE(plainClass.received.empty());
 }
 
 }  // namespace

@@ -98,12 +98,13 @@ INSERT INTO CAP_FEATURES_INFO VALUES
   (4355, 4121, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
   (4359, 4121, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 
+-- Their texts are the borderless switch's "Off" and "On" (9607, 9608), so each language names them.
 INSERT INTO CAP_OPTIONS_INFO
-SELECT FeatureID, 1, 'Off', 0, 0, 0, 2, '0', 0 FROM CAP_FEATURES_INFO
+SELECT FeatureID, 1, 'Off', 0, 9607, 0, 2, '0', 0 FROM CAP_FEATURES_INFO
   WHERE FeatureID IN (4154, 4155, 4164, 4213, 4261, 4262, 4263, 4268, 4269, 4279, 4281, 4284, 4303, 4333,
                       4344, 4355, 4359)
 UNION ALL
-SELECT FeatureID, 2, 'On', 0, 0, 0, 2, '0', 0 FROM CAP_FEATURES_INFO
+SELECT FeatureID, 2, 'On', 0, 9608, 0, 2, '0', 0 FROM CAP_FEATURES_INFO
   WHERE FeatureID IN (4154, 4155, 4164, 4213, 4261, 4262, 4263, 4268, 4269, 4279, 4281, 4284, 4303, 4333,
                       4344, 4355, 4359);
 
