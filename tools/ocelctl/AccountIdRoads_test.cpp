@@ -150,6 +150,24 @@ TEST_F(AccountIdRoadsTest, TheListOffersOnlyTheIdsTheJobCarries) {
   }
 }
 
+// A list of no ids offers no account: the job and the tickets carry none, not the name of the list's
+// placeholder nor an id typed before the list came, and the driver's own ticket read back charges
+// no "None".
+TEST_F(AccountIdRoadsTest, AListOfNoIdsGivesNoAccount) {
+  ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("typed.xml", TicketWithAccount("Z9"))}).code, kExitOk);
+  EXPECT_EQ(PrintedAccount({}), "Z9");
+  const std::string list = standin::HostPath(u"C:\\ProgramData\\QX\\AccountIDs.csv");
+  std::filesystem::create_directories(std::filesystem::path(list).parent_path());
+  std::ofstream(list, std::ios::binary) << "\nA1\n";
+  EXPECT_EQ(PrintedAccount({}), "");
+  const Outcome ticket = RunVerb<TicketVerb>({"LX44"});
+  ASSERT_EQ(ticket.code, kExitOk) << ticket.err;
+  EXPECT_FALSE(Has(ticket.out, "JobAccountID")) << ticket.out;
+  std::filesystem::remove(list);
+  EXPECT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("back.xml", ticket.out)}).code, kExitOk);
+  EXPECT_NE(PrintedAccount({}), "None");
+}
+
 // The account id at its limit (100 characters) and one past it, beside the longest form name (63
 // characters, the job's paper) and the longest user name the job's header carries whole (255
 // bytes): on print, tickets and the account-ID list the limit is carried as typed, beside both

@@ -116,6 +116,14 @@ const Choice kPhotoGloss = {kMediaType,
                             nullptr,
                             kMediaTypeList,
                             SetMediaType};
+const Choice kPhotoSatin = {kMediaType,
+                            "Media type",
+                            "Photo Satin",
+                            {"--media", "Photo Satin"},
+                            "<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"psk:PhotographicSatin\"/>",
+                            nullptr,
+                            kMediaTypeList,
+                            SetMediaType};
 const Choice kBacklitFilm = {kMediaType,
                              "Media type",
                              "Backlit Display Film",
@@ -250,6 +258,8 @@ const ConstraintRow kRows[] = {
     {"2, 34", &kPlainPaper, &kMaximumDetail, false, &kPhotoGloss, nullptr, nullptr},
     {"2, 34", &kCoatedPaper, &kMaximumDetail, false, &kPhotoGloss, nullptr, nullptr},
     {"3, 26", &kPhotoGloss, &kMaximumDetail, true, &kPhotoGloss, nullptr, nullptr},
+    // Photo satin is photo medium too: coming from plain paper, the choice is given back.
+    {"2, 39", &kPhotoSatin, &kMaximumDetail, true, &kPhotoGloss, nullptr, nullptr},
     {"6", &kBacklitFilm, &kTray, false, &kPhotoGloss, nullptr, nullptr},
     {"6", &kPhotoGloss, &kTray, true, &kPhotoGloss, nullptr, nullptr},
     // Leaving backlit film gives the tray back, also to a choice of the same command.

@@ -218,6 +218,34 @@ TEST_F(OptionsVerbTest, BorderlessPrintingFollowsTheMedia) {
   }
 }
 
+// The basket holds no job for attended printing, as the pages show the hold off and greyed: the hold
+// is refused while the basket stands and given way when the basket is chosen after it, and the job
+// says what the preferences say.
+TEST_F(OptionsVerbTest, HoldForAttendedPrintingFollowsTheOutputDestination) {
+  const std::string job = std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt";
+  const auto attendedMode = [&] {
+    const std::string output = Root() + "/hold.prn";
+    const Outcome printed = RunVerb<PrintVerb>({job, "--printer", "LX44", "--output", output});
+    EXPECT_EQ(printed.code, kExitOk) << printed.err;
+    return streamread::ReadJobStream(jobinputtest::ReadFile(output)).Setting("ATTENDEDMODE").value_or("none");
+  };
+  const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", "Hold for attended printing=On"});
+  EXPECT_EQ(refused.code, kExitFailure);
+  EXPECT_TRUE(Has(refused.err,
+                  "Hold for attended printing: On was refused: it is not available with Output destination: Basket"))
+      << refused.err;
+  EXPECT_EQ(attendedMode(), "OFF");
+  const Outcome held =
+      RunVerb<OptionsVerb>({"LX44", "--set", "Output destination=Stacker", "--set", "Hold for attended printing=On"});
+  EXPECT_EQ(held.code, kExitOk) << held.err;
+  EXPECT_EQ(attendedMode(), "ON");
+  const Outcome basket = RunVerb<OptionsVerb>({"LX44", "--set", "Output destination=Basket"});
+  EXPECT_EQ(basket.code, kExitOk) << basket.err;
+  EXPECT_TRUE(Has(basket.out, "Hold for attended printing: Off (chosen by the driver's constraints, was On)\n"))
+      << basket.out;
+  EXPECT_EQ(attendedMode(), "OFF");
+}
+
 // The borderless choice a custom form keeps aside while it is the paper comes back only where the
 // medium allows it, on every road that leaves the form (a choice, a QuickSet); a form's own setting
 // gives way to a medium that does not allow it; and while a form is the paper its own setting

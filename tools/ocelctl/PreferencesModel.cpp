@@ -400,16 +400,49 @@ const PreferencesModel::OptionEntry* PreferencesModel::FindOption(const FeatureE
   return nullptr;
 }
 
-const PreferencesModel::OptionEntry* PreferencesModel::FindQuickSet(const FeatureEntry& list, const std::string& name) {
+namespace {
+
+// A set's name with its kind, as "quickset list" shows it ("Mine (yours)").
+std::string ListedQuickSetName(const PreferencesModel::OptionEntry& set) {
+  return set.displayName + " (" + PreferencesModel::QuickSetKind(set.id) + ")";
+}
+
+// The sets of the list shown by the name as the driver trims it; else the set it names with its
+// kind ("Mine (yours)").
+std::vector<const PreferencesModel::OptionEntry*> QuickSetsNamed(const PreferencesModel::FeatureEntry& list,
+                                                                 const std::string& name) {
   std::u16string trimmed = Utf8ToWide(name);
   CZoruQuickSetFeature::TrimQuicksetName(&trimmed);
   const std::string driversName = WideToUtf8(trimmed);
-  for (const OptionEntry& option : list.options) {
-    if (option.id != CZoruQuickSetFeature::NoSet && SameNameIgnoringCase(option.displayName, driversName)) {
-      return &option;
-    }
+  std::vector<const PreferencesModel::OptionEntry*> shown;
+  std::vector<const PreferencesModel::OptionEntry*> withKind;
+  for (const PreferencesModel::OptionEntry& option : list.options) {
+    if (option.id == CZoruQuickSetFeature::NoSet) continue;
+    if (SameNameIgnoringCase(option.displayName, driversName)) shown.push_back(&option);
+    if (SameNameIgnoringCase(ListedQuickSetName(option), driversName)) withKind.push_back(&option);
   }
-  return nullptr;
+  return shown.empty() ? withKind : shown;
+}
+
+}  // namespace
+
+const char* PreferencesModel::QuickSetKind(DWORD optionId) {
+  if (optionId < CZoruQuickSetFeature::FirstCustomId) return "predefined";
+  return (optionId & CZoruQuickSetFeature::PrinterWideIdBit) != 0 ? "for everyone" : "yours";
+}
+
+const PreferencesModel::OptionEntry* PreferencesModel::FindQuickSet(const FeatureEntry& list, const std::string& name) {
+  const std::vector<const OptionEntry*> named = QuickSetsNamed(list, name);
+  return named.size() == 1 ? named.front() : nullptr;
+}
+
+std::string PreferencesModel::SharedQuickSetName(const FeatureEntry& list, const std::string& name) {
+  const std::vector<const OptionEntry*> named = QuickSetsNamed(list, name);
+  if (named.size() < 2) return std::string();
+  std::vector<std::string> listed;
+  for (const OptionEntry* set : named) listed.push_back(ListedQuickSetName(*set));
+  return "\"" + name + "\" is the name of " + std::to_string(named.size()) +
+         " QuickSets: name one as the list shows it, " + QuotedNames(listed);
 }
 
 // An option by its name; a QuickSet first by the names the sets are shown by.
@@ -417,7 +450,8 @@ const PreferencesModel::OptionEntry* PreferencesModel::FindChoice(const FeatureE
                                                                   const std::string& name) {
   if (feature.id != TARNU_FEATURE_QUICKSET) return FindOption(feature, name);
   const OptionEntry* set = FindQuickSet(feature, name);
-  return set != nullptr ? set : FindOption(feature, name);
+  if (set != nullptr || !SharedQuickSetName(feature, name).empty()) return set;
+  return FindOption(feature, name);
 }
 
 std::string PreferencesModel::OutOfRange(const std::string& name, LONG least, LONG most, const std::string& value) {
@@ -527,6 +561,10 @@ std::string PreferencesModel::ResolveById(const std::vector<FeatureEntry>& featu
 }
 
 std::string PreferencesModel::UnknownOption(const FeatureEntry& feature, const std::string& optionName) {
+  if (feature.id == TARNU_FEATURE_QUICKSET) {
+    const std::string shared = SharedQuickSetName(feature, optionName);
+    if (!shared.empty()) return shared;
+  }
   std::vector<std::string> names;
   for (const OptionEntry& entry : feature.options) {
     if (feature.id != TARNU_FEATURE_QUICKSET || entry.id != CZoruQuickSetFeature::NoSet) {

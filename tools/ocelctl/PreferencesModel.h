@@ -165,8 +165,16 @@ class PreferencesModel {
   static const OptionEntry* FindOption(const FeatureEntry& feature, const std::string& name);
   // A QuickSet of the list by the name a person types, trimmed as the driver trims a set's name and
   // matched against the names the sets are shown by: a user's set named like a data-file name
-  // ("Default") or like the no-set entry is his own set. Null when no set is shown by that name.
+  // ("Default") or like the no-set entry is his own set. A name two sets are shown by names neither:
+  // the name with the set's kind as "quickset list" shows it ("Mine (yours)") names one. Null when
+  // no set, or more than one, is shown by that name.
   static const OptionEntry* FindQuickSet(const FeatureEntry& list, const std::string& name);
+  // The kind of a QuickSet as the tool shows it beside its name: "predefined", "for everyone" or
+  // "yours".
+  static const char* QuickSetKind(DWORD optionId);
+  // Why a name names no one QuickSet when several are shown by it ("\"Mine\" is the name of 2
+  // QuickSets: ..."); empty otherwise.
+  static std::string SharedQuickSetName(const FeatureEntry& list, const std::string& name);
   // A value feature by its label; null when there is none (or no list).
   static const ValueFeatureEntry* FindValueFeature(const std::vector<ValueFeatureEntry>* features,
                                                    const std::string& name);

@@ -20,6 +20,7 @@
 #include "JobStreamReadBack.h"
 #include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "common/ownership/PrinterHandle.h"
 #include "common/featureids/FeatureIds.h"
 #include "commonrenderextn/settings/CCrZoruSettingsManager.h"
 #include "commonrenderextn/settings/TOemPdev.h"
@@ -169,6 +170,20 @@ class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest 
     return printed;
   }
 
+  // The devmode DocumentPropertiesW gives back for it (DM_IN_BUFFER | DM_OUT_BUFFER), as an
+  // application has the driver merge its changes before it prints; empty when it gives none.
+  static std::vector<BYTE> MergedByTheDriver(const std::vector<BYTE>& devmode) {
+    HANDLE opened = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(u"LX44"), &opened, nullptr)) return {};
+    const PrinterHandle printer(opened);
+    std::vector<BYTE> in = devmode;
+    std::vector<BYTE> merged(devmode.size());
+    const LONG answer = DocumentPropertiesW(nullptr, printer.get(), const_cast<LPWSTR>(u"LX44"),
+                                            reinterpret_cast<DEVMODEW*>(merged.data()),
+                                            reinterpret_cast<DEVMODEW*>(in.data()), DM_IN_BUFFER | DM_OUT_BUFFER);
+    return answer == IDOK ? merged : std::vector<BYTE>();
+  }
+
   std::string PrintedHeader(const std::vector<std::string>& settings = {}) {
     const std::string stream = PrintedStream(settings);
     const size_t start = stream.find("@PJL JOB");
@@ -304,6 +319,109 @@ TEST_F(PreferencesReachTheJobTest, APublicOnlyDevmodeTakesTheDefaultsWithItsPubl
   std::string stream;
   ASSERT_TRUE(PrintedByAnApplication(devmode, stream));
   EXPECT_EQ(streamread::ReadJobStream(stream).Setting("MEDIAID").value_or("none"), "\"6\"");
+}
+
+// An application's choice in the public fields prints as the same choice made with the tool prints:
+// the constraints between it and the devmode's other settings run and hold, those that choose for
+// features the choice does not name included (plain paper's resolution, maximum detail and margins;
+// the paper source backlit film does not take). Each pair in both orders where the public fields
+// hold both; the tool refuses the tray on backlit film, and the job keeps the source it had.
+TEST_F(PreferencesReachTheJobTest, AnApplicationsPublicChoicePrintsAsTheToolsChoicePrints) {
+  const struct {
+    const char* name;
+    std::vector<std::string> stored;  // "--set" values
+    const char* feature;
+    DWORD featureId;
+    const char* option;  // the application's choice
+    // The choices of a devmode whose public field holds it.
+    std::vector<std::pair<DWORD, std::string>> holding;
+  } rows[] = {
+      {"plain paper after photo gloss, maximum detail and borderless printing",
+       {"Media type=Photo Gloss", "Print quality=Maximum detail", "Borderless printing=On"},
+       "Media type",
+       kFeatureMediaType,
+       "Plain Paper",
+       {{kFeatureMediaType, "Plain Paper"}}},
+      {"the tray after backlit film",
+       {"Media type=Backlit Display Film"},
+       "Paper source",
+       kFeaturePaperSource,
+       "Tray",
+       {{kFeatureMediaType, "Photo Gloss"}, {kFeaturePaperSource, "Tray"}}},
+      {"backlit film after the tray",
+       {"Media type=Photo Gloss", "Paper source=Tray"},
+       "Media type",
+       kFeatureMediaType,
+       "Backlit Display Film",
+       {{kFeatureMediaType, "Backlit Display Film"}}},
+  };
+  const auto header = [](const std::string& stream) {
+    const size_t start = stream.find("@PJL JOB");
+    const size_t end = stream.find("@PJL ENTER LANGUAGE");
+    return start == std::string::npos || end == std::string::npos ? std::string() : stream.substr(start, end - start);
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args = {"LX44",
+                                     "--set",
+                                     "Media type=Photo Gloss",
+                                     "--set",
+                                     "Borderless printing=Off",
+                                     "--set",
+                                     "Print quality=Normal",
+                                     "--set",
+                                     "Paper source=Automatically select"};
+    for (const std::string& choice : row.stored) args.insert(args.end(), {"--set", choice});
+    ASSERT_EQ(RunVerb<OptionsVerb>(args).code, kExitOk);
+    std::vector<BYTE> devmode = JobDevmode({});
+    const std::vector<BYTE> holding = JobDevmode(row.holding);
+    ASSERT_FALSE(devmode.empty() || holding.empty());
+    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+    const auto* holdingPart = reinterpret_cast<const DEVMODEW*>(holding.data());
+    if (row.featureId == kFeaturePaperSource) {
+      publicPart->dmDefaultSource = holdingPart->dmDefaultSource;
+      publicPart->dmFields |= DM_DEFAULTSOURCE;
+    } else {
+      publicPart->dmMediaType = holdingPart->dmMediaType;
+      publicPart->dmFields |= DM_MEDIATYPE;
+    }
+    // As printed, and merged by the driver first (DocumentPropertiesW with both buffers).
+    std::string byTheApplication;
+    ASSERT_TRUE(PrintedByAnApplication(devmode, byTheApplication));
+    std::string mergedFirst;
+    ASSERT_TRUE(PrintedByAnApplication(MergedByTheDriver(devmode), mergedFirst));
+    static_cast<void>(RunVerb<OptionsVerb>({"LX44", "--set", std::string(row.feature) + "=" + row.option}));
+    const std::string byTheTool = PrintedStream();
+    EXPECT_NE(header(byTheTool), "");
+    EXPECT_EQ(header(streamread::WithoutCommonHeader(byTheApplication)), header(byTheTool));
+    EXPECT_EQ(header(streamread::WithoutCommonHeader(mergedFirst)), header(byTheTool));
+  }
+}
+
+// An application's devmode whose block passes the checksum but holds settings of another settings
+// version (a document kept from before an upgrade) prints as a devmode of the public part alone: the
+// driver's defaults under its public choices.
+TEST_F(PreferencesReachTheJobTest, ADevmodeWhoseBlockCannotBeReadTakesTheDefaultsWithItsPublicChoices) {
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Photo Gloss"}).code, kExitOk);
+  for (const bool publicMediaType : {false, true}) {
+    SCOPED_TRACE(publicMediaType ? "the public media type set" : "the public fields as the block's");
+    std::vector<BYTE> devmode = JobDevmode({});
+    ASSERT_FALSE(devmode.empty());
+    auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+    _TPrivateDm* block = PrivateDmOfDevmode(publicPart);
+    ASSERT_NE(block, nullptr);
+    block->tPayload.dwVocabularyVersion += 1;
+    StorePrivateDmChecksum(block);
+    if (publicMediaType) {
+      publicPart->dmFields |= DM_MEDIATYPE;
+    } else {
+      publicPart->dmFields &= ~static_cast<DWORD>(DM_MEDIATYPE);
+    }
+    std::string stream;
+    ASSERT_TRUE(PrintedByAnApplication(devmode, stream));
+    EXPECT_EQ(streamread::ReadJobStream(stream).Setting("MEDIAID").value_or("none"),
+              publicMediaType ? "\"6\"" : "\"0\"");
+  }
 }
 
 // The page order chosen reaches the record. Uncollated copies reset it to the last page first as

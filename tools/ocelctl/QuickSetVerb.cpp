@@ -21,11 +21,6 @@ using QuickSets = CZoruQuickSetFeature;
 using FeatureEntry = PreferencesModel::FeatureEntry;
 using OptionEntry = PreferencesModel::OptionEntry;
 
-const char* KindOf(DWORD optionId) {
-  if (optionId < QuickSets::FirstCustomId) return "predefined";
-  return (optionId & QuickSets::PrinterWideIdBit) != 0 ? "for everyone" : "yours";
-}
-
 // The QuickSet list as the model holds it; null when the printer's model has none.
 const FeatureEntry* QuickSetList(const std::vector<FeatureEntry>& features) {
   const auto found = std::find_if(features.begin(), features.end(),
@@ -70,7 +65,8 @@ OpenedQuickSets OpenQuickSets(PreferencesModel& model, const std::string& printe
 const OptionEntry* NamedSet(OpenedQuickSets& opened, const std::string& name) {
   if (!opened.problem.empty()) return nullptr;
   const OptionEntry* set = PreferencesModel::FindQuickSet(*opened.list, name);
-  if (set == nullptr) {
+  if (set == nullptr) opened.problem = PreferencesModel::SharedQuickSetName(*opened.list, name);
+  if (set == nullptr && opened.problem.empty()) {
     opened.problem =
         "no QuickSet \"" + name + "\"; the sets are " + PreferencesModel::QuotedNames(SetNames(*opened.list));
   }
@@ -120,8 +116,8 @@ int QuickSetVerb::List(const Arguments& args, const CommandReport& report, std::
   const DWORD current = model.Current(QuickSets::QuickSetFeature);
   for (const OptionEntry& option : opened.list->options) {
     if (option.id == QuickSets::NoSet) continue;
-    out << (option.id == current ? "* " : "  ") << option.displayName << " (" << KindOf(option.id) << ")"
-        << (option.unavailable ? " (unavailable)" : "") << "\n";
+    out << (option.id == current ? "* " : "  ") << option.displayName << " ("
+        << PreferencesModel::QuickSetKind(option.id) << ")" << (option.unavailable ? " (unavailable)" : "") << "\n";
   }
   if (current == QuickSets::NoSet) {
     out << "your printing preferences match no set\n";
@@ -184,7 +180,7 @@ int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::
     model.Press(QuickSets::DeleteControl);
     return report.Failure("the printing preferences cannot be stored; QuickSet \"" + name + "\" was not saved");
   }
-  out << "QuickSet \"" << saved->displayName << "\" saved (" << KindOf(saved->id) << ")\n";
+  out << "QuickSet \"" << saved->displayName << "\" saved (" << PreferencesModel::QuickSetKind(saved->id) << ")\n";
   return kExitOk;
 }
 

@@ -195,6 +195,41 @@ TEST_F(QuickSetVerbTest, ASetNamedLikeAPredefinedSetInAnotherLanguageIsTheUsers)
        {{"delete", "LX44", "Fotos"}, kExitFailure, "\"Fotos\" is predefined"}});
 }
 
+// Back in English, the set saved as "Photos" under German and the predefined Photos are shown by one
+// name: the name alone is refused on each road of the tool, naming both as the list shows them, and
+// the name with the set's kind names each.
+TEST_F(QuickSetVerbTest, ANameTwoSetsAreShownByIsTakenWithTheSetsKind) {
+  SetOptions({"Media type=Vellum"});
+  ASSERT_EQ(verbtest::RunVerb<ConfigVerb>({"set", "LanguageID", "1031"}).code, kExitOk);
+  ASSERT_EQ(QuickSet({"save", "LX44", "Photos"}).code, kExitOk);
+  ASSERT_EQ(verbtest::RunVerb<ConfigVerb>({"unset", "LanguageID"}).code, kExitOk);
+  SetOptions({"Media type=Plain Paper"});
+  const std::string shared =
+      "is the name of 2 QuickSets: name one as the list shows it, \"Photos (predefined)\" or \"Photos (for everyone)\"";
+  const std::string job = Root() + "/small.txt";
+  std::ofstream(job, std::ios::binary) << "page 144 144\nfill #000000 rect 36 36 72 72\n";
+  const auto printed = [&](const std::string& set) {
+    const std::string output = Root() + "/set.prn";
+    return verbtest::RunVerb<PrintVerb>({job, "--printer", "LX44", "--output", output, "--quickset", set});
+  };
+  Run({{{"list", "LX44"}, kExitOk, "  Photos (predefined)\n"},
+       {{"list", "LX44"}, kExitOk, "Photos (for everyone)\n"},
+       {{"apply", "LX44", "Photos"}, kExitFailure, shared},
+       {{"delete", "LX44", "photos"}, kExitFailure, shared}});
+  const Outcome chosen = verbtest::RunVerb<OptionsVerb>({"LX44", "--set", "QuickSets=Photos"});
+  EXPECT_EQ(chosen.code, kExitFailure);
+  EXPECT_TRUE(Has(chosen.err, shared)) << chosen.err;
+  const Outcome refused = printed("Photos");
+  EXPECT_EQ(refused.code, kExitFailure);
+  EXPECT_TRUE(Has(refused.err, shared)) << refused.err;
+  EXPECT_EQ(printed("Photos (for everyone)").code, kExitOk);
+  SetOptions({"Media type=Plain Paper"});
+  Run({{{"apply", "LX44", "photos (for everyone)"}, kExitOk, "Media type: Vellum (from the QuickSet Photos, was "},
+       {{"apply", "LX44", "Photos (predefined)"}, kExitOk, "Media type: Photo Gloss (from the QuickSet Photos, was "},
+       {{"delete", "LX44", "Photos (for everyone)"}, kExitOk, "QuickSet \"Photos\" deleted\n"},
+       {{"apply", "LX44", "Photos"}, kExitOk, "QuickSets: Photos"}});
+}
+
 TEST_F(QuickSetVerbTest, ARestrictedUserSavesSetsOnlyHeSees) {
   ASSERT_EQ(QuickSet({"save", "LX44", "Shared"}).code, kExitOk);
   standin::SetRestrictedUser(standin::CurrentUserName(), true);

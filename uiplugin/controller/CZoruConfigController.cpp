@@ -396,14 +396,18 @@ DWORD CZoruConfigController::DocumentEvent(HANDLE hPrinter, HDC, int escape, ULO
     // Without the driver's files (logged) the set-up below fails too, and the document goes on with
     // the devmode the application gave.
     static_cast<void>(m_pPrinterService->EnsureInitialized());
-    // Each event's model is built from its own devmode, for the features it changed; one left by
-    // an earlier event is let go (not the model of an open sheet).
+    // Each event's model is built from its own devmode; one left by an earlier event is let go (not
+    // the model of an open sheet).
     if (m_pCapabilityTicketManager != nullptr && m_Session.Parameters() == nullptr) ForgetModel();
     FindPrivateDevmode(devmode, &m_pPrivateDevmode);
     // The constraints exist before the model takes the application's devmode, so that its choices
     // run them; a manager left by a property sheet stops being interactive while printing.
     CreateConstraints(CZoruConstraintManager::ModeBackground);
-    if (Initialize(hPrinter, events, ModeDocumentEvent) != ZORU_SUCCESS) {
+    // The model holds every feature, as a ticket's does: the constraints of a feature the
+    // application changed act on features its dependents do not name (the printer's maximum
+    // detail, the resolution, the margin layout), and act on none that the model lacks.
+    m_FeatureIdFilter.clear();
+    if (Initialize(hPrinter, events, ModeConversions) != ZORU_SUCCESS) {
       ZLogMessage(LogLevel::Error, u"CZoruConfigController::DocumentEvent", __LINE__,
                   u"The model could not be built: the document keeps the application's devmode");
     }

@@ -384,8 +384,12 @@ TEST_F(ControllerTest, PrinterAndDocumentEventsBuildTheirModels) {
                                     nullptr, nullptr),
             0u);
   EXPECT_EQ(result, DOCUMENTEVENT_SUCCESS);
-  EXPECT_EQ(documents.InitializeMode(), CZoruConfigController::ModeDocumentEvent);
+  // The event's model holds every feature, those the changed features' dependents do not name too
+  // (the printer's maximum detail, which a quality's constraints set).
+  EXPECT_EQ(documents.InitializeMode(), CZoruConfigController::ModeConversions);
+  EXPECT_TRUE(documents.FeatureIdFilter().empty());
   EXPECT_TRUE(documents.GetSnapShot()->IsFeaturePresent(4358));
+  EXPECT_TRUE(documents.GetSnapShot()->IsFeaturePresent(4268));
   CZoruConfigController untouched;
   EXPECT_EQ(untouched.DocumentEvent(printer, nullptr, DOCUMENTEVENT_QUERYFILTER, 0, nullptr, 0, nullptr, &result,
                                     nullptr, nullptr),

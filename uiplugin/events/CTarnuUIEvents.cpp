@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
@@ -70,6 +71,14 @@ bool IsDevmodeValid(DEVMODEW* devmode) {
   _TPrivateDm* block = nullptr;
   return devmode != nullptr && devmode->dmDriverExtra != 0 && FindPrivateDevmode(devmode, &block) &&
          IsPrivateDmChecksumValid(block);
+}
+
+// A valid devmode whose block holds no settings, or settings this driver reads: a block of another
+// settings version passes the checksum and holds none it can read.
+bool IsDevmodeUsable(DEVMODEW* devmode) {
+  _TPrivateDm* block = nullptr;
+  return IsDevmodeValid(devmode) && FindPrivateDevmode(devmode, &block) &&
+         (block->cbPayload == 0 || CZoruPrivateDevmodeSettingsImporter::IsReadableBlock(block));
 }
 
 }  // namespace
@@ -179,7 +188,8 @@ HRESULT CTarnuUIEvents::PrepareDevmode(HANDLE hPrinter, int escape, ULONG cbIn, 
     }
   }
   DEVMODEW* chosen = application;
-  if (!IsDevmodeValid(application)) {
+  // A block the settings cannot read is no block: the driver's defaults under the public choices.
+  if (!IsDevmodeUsable(application)) {
     CPrinterService service(hPrinter);
     WCHAR printerName[MAX_PATH] = {};
     if (!service.EnsureInitialized() || !service.GetPrinterName(printerName, MAX_PATH)) {
@@ -239,8 +249,6 @@ HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int esca
       // Only the application's flag brought the call here: paper and resolution are looked at anyway.
       if (!anyAltered) altered.insert(altered.end(), {TARNU_FEATURE_PAPERSIZE, kFeatureResolution});
       m_applicationChanged = altered;
-      // The controller builds the model of exactly these features and those that depend on them.
-      m_pController->FeatureIdFilter() = altered;
       m_pController->DocumentEvent(hPrinter, hdc, escape, cbIn, pvIn, cbOut, pvOut, piResult, this, m_ptDevmode);
     }
     if (m_pWorkingCopy == nullptr || m_pZoruDevmode == nullptr || m_ptDevmode == nullptr) {
@@ -341,7 +349,13 @@ DWORD CTarnuUIEvents::UpdateSnapshotFromDevmode() {
     return ZORU_FAILURE;
   }
   TakeSettingsBeforeMerge();
-  return static_cast<DWORD>(MergeFromPublicDevmode(m_pController, m_pWorkingCopy, m_ptZoruOemDevmode));
+  const CZoruConstraintHold::Selections before =
+      m_pController != nullptr ? m_pController->CurrentSelections() : CZoruConstraintHold::Selections();
+  const HRESULT merged = MergeFromPublicDevmode(m_pController, m_pWorkingCopy, m_ptZoruOemDevmode);
+  // A public field merged after another may select what the other's constraint took away: the
+  // application's choices are held to the constraints as a ticket's are.
+  if (m_pController != nullptr) m_pController->HoldSelectionsToConstraints(before);
+  return static_cast<DWORD>(merged);
 }
 
 void CTarnuUIEvents::TakeSettingsBeforeMerge() {

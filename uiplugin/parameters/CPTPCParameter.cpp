@@ -311,7 +311,7 @@ DWORD CPTPCParameter::OnDevmodeToPrintTicketConversion(IXMLDOMDocument2* printTi
       result = handler.DeleteParamInit(name.get());
       if (FAILED(result)) return result;
       // Nothing typed is no value: the ticket carries no parameter rather than an empty one.
-      if (option.wchDisplayName[0] == u'\0') return S_OK;
+      if (option.wchDisplayName[0] == u'\0' || IsNoValue(featureId, optionId)) return S_OK;
       OwnedBstr type = MakeBstr(u"string");
       OwnedBstr value = MakeBstr(option.wchDisplayName);
       OwnedInterface<IXMLDOMElement> reference;

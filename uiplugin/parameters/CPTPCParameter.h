@@ -57,6 +57,8 @@ class CPTPCParameter : public CZoruFeature {
 
   // The encoding of the job's texts for the worker's model.
   DWORD ModelTextEncoding();
+  // Whether the feature's option stands for no value, which a ticket carries as no parameter.
+  virtual bool IsNoValue(DWORD /*featureId*/, DWORD /*optionId*/) const { return false; }
 
  private:
   // The feature's information when it takes part (FeatureState not 0), else null.

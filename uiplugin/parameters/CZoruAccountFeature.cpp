@@ -83,15 +83,20 @@ DWORD CZoruAccountFeature::OnNotify(DWORD featureId) {
   return TakeChosenId();
 }
 
+bool CZoruAccountFeature::IsNoValue(DWORD featureId, DWORD optionId) const {
+  return featureId == FeatureAccountList && m_nFileAvailable != 0 && (optionId < 1 || optionId > m_idsListed);
+}
+
 DWORD CZoruAccountFeature::TakeChosenId() {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
   DWORD chosen = 0;
   _ZORU_OPTION id{};
   _ZORU_OPTION text{};
   DWORD status = m_pConfigWorker->GetCurrentSelectedOption(FeatureAccountList, &chosen, nullptr);
-  // The data file's own entry of an empty list is no account.
-  if (status == ZORU_SUCCESS && (chosen < 1 || chosen > m_idsListed)) return ZORU_SUCCESS;
-  if (status == ZORU_SUCCESS) status = m_pConfigWorker->GetOptionInfo(FeatureAccountList, chosen, &id);
+  // The data file's own entry of an empty list is no account: the job sends none, not an id typed
+  // before the list was there, which the page no longer shows.
+  if (status == ZORU_SUCCESS && !IsNoValue(FeatureAccountList, chosen))
+    status = m_pConfigWorker->GetOptionInfo(FeatureAccountList, chosen, &id);
   if (status == ZORU_SUCCESS) status = m_pConfigWorker->GetOptionInfo(FeatureAccountText, 1, &text);
   if (status != ZORU_SUCCESS) return status;
   std::copy(std::begin(id.wchDisplayName), std::end(id.wchDisplayName), std::begin(text.wchDisplayName));

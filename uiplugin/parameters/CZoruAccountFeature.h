@@ -24,6 +24,10 @@ class CZoruAccountFeature : public CPTPCParameter {
 
   bool FileAvailable() const { return m_nFileAvailable != 0; }
 
+ protected:
+  // The entry a list of no ids shows is no account.
+  bool IsNoValue(DWORD featureId, DWORD optionId) const override;
+
  private:
   // The chosen id of the list into the account field's text.
   [[nodiscard]] DWORD TakeChosenId();

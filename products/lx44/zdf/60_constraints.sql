@@ -82,7 +82,10 @@ INSERT INTO CONSTRAINT_PRECONDITION VALUES
   (36, 4119, 1, 1),     -- not borderless
   (37, 4331, 4, 1),     -- a job stored under a PIN
   (38, 4331, 4, 2),     -- any other job storage
-  (39, 4116, 11, 2);    -- not backlit display film
+  (39, 4116, 11, 2),    -- not backlit display film
+  (40, 4116, 7, 1),     -- photo satin
+  (41, 4229, 1, 1),     -- the basket
+  (42, 4229, 1, 2);     -- any other output destination
 
 INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (1, 1),
@@ -125,7 +128,10 @@ INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES
   (35, 36),
   (36, 37),
   (37, 38),
-  (38, 39);
+  (38, 39),
+  (39, 40),
+  (40, 41),
+  (41, 42);
 
 INSERT INTO CONSTRAINT_ACTION VALUES
   -- 1: no borderless printing on plain paper; the help bubble beside the box says why.
@@ -220,7 +226,15 @@ INSERT INTO CONSTRAINT_ACTION VALUES
   (3601, 5944, 10, 0, NULL, NULL, NULL),
   (3701, 5944, 12, 0, NULL, NULL, NULL),
   -- 38: any other media than backlit film are fed from the tray again (6 took it away).
-  (3801, 4117, 8, 259, NULL, NULL, NULL);
+  (3801, 4117, 8, 259, NULL, NULL, NULL),
+  -- 39: photo satin, the other photo medium, brings maximum detail back too (2 took it away).
+  (3901, 4115, 8, 5, NULL, NULL, NULL),
+  -- 40: the basket holds no job for attended printing: hold off, its box greyed (as the page's
+  -- own object does on the page).
+  (4001, 4278, 9, 2, NULL, NULL, NULL),
+  (4002, 4278, 22, 1, NULL, NULL, NULL),
+  -- 41: any other destination takes the hold again.
+  (4101, 4278, 8, 2, NULL, NULL, NULL);
 
 INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (1, 101, 1), (1, 102, 2), (1, 103, 3), (1, 104, 4),
@@ -260,7 +274,10 @@ INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES
   (35, 3501, 1),
   (36, 3601, 1),
   (37, 3701, 1),
-  (38, 3801, 1);
+  (38, 3801, 1),
+  (39, 3901, 1),
+  (40, 4001, 1), (40, 4002, 2),
+  (41, 4101, 1);
 
 -- The conflict dialog: its content, its two headings, six lines of three texts and its controls.
 INSERT INTO CAP_FEATURES_INFO (FeatureID, ClassID, FeatureState, DefaultOption, DefaultNonUS, RangeMax, RangeMin,
