@@ -36,14 +36,16 @@ constexpr int kConditionEquals = 1;
 }  // namespace
 
 std::string ChoiceBlocker::Reason(DWORD featureId, DWORD optionId) {
-  const std::string notOffered = m_model.NotOfferedBecause(featureId);
-  if (!notOffered.empty()) return notOffered;
+  // The settings that take the option away come first: a form's own borderless setting refused on
+  // plain paper waits for the medium, not for the form.
   const std::vector<std::string> settings = ConstraintSettings(featureId, optionId);
   if (!settings.empty()) {
     std::string text;
     for (const std::string& setting : settings) text += (text.empty() ? "" : " and ") + setting;
     return "it is not available with " + text;
   }
+  const std::string notOffered = m_model.NotOfferedBecause(featureId);
+  if (!notOffered.empty()) return notOffered;
   if (featureId == TARNU_FEATURE_PAPERSIZE && m_model.IsOversizePaper(optionId)) {
     return "it is for applications, which ask for it by its paper number";
   }

@@ -1,9 +1,14 @@
-// Each constraint of the sample printer that decides a choice by another setting, driven through
-// every road a choice comes by: "options --set", "print", a PrintTicket ("ticket --from"), an
-// application's devmode whose public fields change behind the block (converted to a ticket), the
-// pages and the settings tree of the sheets, and the paper page's tree of media. Every road
-// comes to the same outcome: the choice holds where the setting allows it and is taken away where
-// it does not, and what the constraint then chooses for another feature is chosen on each road.
+// Each constraint of the sample printer that decides a choice by another setting (its
+// precondition's feature, a number among them: the copies), driven through every road a choice
+// comes by: "options --set" in one command and in two, "print", a PrintTicket ("ticket --from"),
+// a QuickSet saved and applied, an application's devmode whose public fields change behind the
+// block (converted to a ticket), the pages and the settings tree of the sheets, and the paper
+// page's tree of media. The two settings are named in both orders. Every road comes to the same
+// outcome: the choice holds where the setting allows it and is taken away where it does not, and
+// what the constraint then chooses for another feature is chosen on each road; a refusal names
+// the setting that refuses it in the same words; the driver's own ticket of the outcome reads
+// back unchanged. Where the roads that apply choices one by one ("options", the sheets) name the
+// choice first, the setting named after it acts last.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -20,9 +25,11 @@
 #include "standin/CommonPropertySheet.h"
 #include "standin/ModalDialogs.h"
 #include "standin/TreeViewPage.h"
+#include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterTickets.h"
+#include "tools/ocelctl/QuickSetVerb.h"
 #include "tools/ocelctl/TicketVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
@@ -36,7 +43,9 @@ using verbtest::Has;
 using verbtest::Outcome;
 using verbtest::RunVerb;
 
+constexpr DWORD kPaperSize = 4114;
 constexpr DWORD kMediaType = 4116;
+constexpr DWORD kCopies = 4235;
 constexpr DWORD kBorderlessPrinting = 4119;
 constexpr DWORD kPageOrder = 4226;
 constexpr WORD kPaperPage = 101;
@@ -61,6 +70,11 @@ void SetDefaultSource(DEVMODEW& devmode, const DEVMODEW& from) {
 void SetCollate(DEVMODEW& devmode, const DEVMODEW& from) {
   devmode.dmCollate = from.dmCollate;
   devmode.dmFields |= DM_COLLATE;
+}
+
+void SetTwoCopies(DEVMODEW& devmode, const DEVMODEW&) {
+  devmode.dmCopies = 2;
+  devmode.dmFields |= DM_COPIES;
 }
 
 // A setting's control on a page of the sheets: a list, or a check box in the state that makes it.
@@ -158,6 +172,27 @@ const Choice kUncollated = {4236,
                             {kLayoutPage, 1465, BST_UNCHECKED},
                             SetCollate};
 
+// A number the user types: its option is its value.
+const Choice kTwoCopies = {kCopies,
+                           "Copies",
+                           "2",
+                           {"--copies", "2"},
+                           "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value "
+                           "xsi:type=\"xsd:integer\">2</psf:Value></psf:ParameterInit>",
+                           nullptr,
+                           kNoControl,
+                           SetTwoCopies};
+// A custom form saved with borderless printing (the test's first form), whose own setting
+// stands while it is the paper.
+const Choice kBorderlessForm = {kPaperSize,
+                                "Paper size",
+                                "BL",
+                                {"--paper", "BL"},
+                                "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"ns0000:QX_UserForm_1000\">",
+                                nullptr,
+                                kNoControl,
+                                nullptr};
+
 const Choice kBorderless = {kBorderlessPrinting,
                             "Borderless printing",
                             "On",
@@ -240,6 +275,9 @@ struct ConstraintRow {
   const Choice* given;      // the setting they read
   const Choice* choice;     // the choice they decide
   bool allowed;
+  // Whether the choice holds when a road that applies choices one by one makes it before the
+  // given: the given's constraints then act last.
+  bool heldChosenFirst;
   // A given under which an application's devmode holds the choice before its public fields change
   // to the row's given.
   const Choice* allowing;
@@ -248,31 +286,49 @@ struct ConstraintRow {
   // A setting the printing preferences hold before the given changes it, and which a command names
   // first; null: none.
   const Choice* earlier;
+  // A known fault that keeps a road from the row's outcome, named; the road is expected to miss it
+  // until the fault is mended. Null: none. A QuickSet applied from the preferences the row starts
+  // from; the driver's own ticket of the outcome read back.
+  const char* quickSetFault;
+  const char* readBackFault;
 };
 
+constexpr char kQuickSetAppliesBeforeConstraints[] =
+    "a QuickSet's values are applied before the constraints of its medium run: the tray, which backlit film took "
+    "away, is refused before plain paper gives it back";
+constexpr char kQualityLevelByRoad[] =
+    "best quality's print quality level: a ticket's conversion runs constraint 25 and selects the fourth level, "
+    "the preferences' model keeps the level chosen";
+
 // The paper page's tree of media chooses media only: it carries the rows whose given is a medium.
+// The rows start from plain paper: a choice plain paper refuses, named before the medium that
+// allows it, stays refused.
 const ConstraintRow kRows[] = {
-    {"1", &kPlainPaper, &kBorderless, false, &kPhotoGloss, nullptr, nullptr},
-    {"31", &kPhotoGloss, &kBorderless, true, &kPhotoGloss, nullptr, nullptr},
-    {"31", &kCoatedPaper, &kBorderless, true, &kPhotoGloss, nullptr, nullptr},
-    {"2, 34", &kPlainPaper, &kMaximumDetail, false, &kPhotoGloss, nullptr, nullptr},
-    {"2, 34", &kCoatedPaper, &kMaximumDetail, false, &kPhotoGloss, nullptr, nullptr},
-    {"3, 26", &kPhotoGloss, &kMaximumDetail, true, &kPhotoGloss, nullptr, nullptr},
+    {"1", &kPlainPaper, &kBorderless, false, false, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
+    {"31", &kPhotoGloss, &kBorderless, true, false, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
+    {"31", &kCoatedPaper, &kBorderless, true, false, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
+    {"2, 34", &kPlainPaper, &kMaximumDetail, false, false, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
+    {"2, 34", &kCoatedPaper, &kMaximumDetail, false, false, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
+    {"3, 26", &kPhotoGloss, &kMaximumDetail, true, false, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
     // Photo satin is photo medium too: coming from plain paper, the choice is given back.
-    {"2, 39", &kPhotoSatin, &kMaximumDetail, true, &kPhotoGloss, nullptr, nullptr},
-    {"6", &kBacklitFilm, &kTray, false, &kPhotoGloss, nullptr, nullptr},
-    {"6", &kPhotoGloss, &kTray, true, &kPhotoGloss, nullptr, nullptr},
+    {"2, 39", &kPhotoSatin, &kMaximumDetail, true, false, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
+    {"6", &kBacklitFilm, &kTray, false, false, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
+    {"6", &kPhotoGloss, &kTray, true, true, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
     // Leaving backlit film gives the tray back, also to a choice of the same command.
-    {"6, 38", &kPlainPaper, &kTray, true, &kBacklitFilm, nullptr, &kBacklitFilm},
-    {"15, 33, 28", &kPhotoGloss, &kFast, true, &kPhotoGloss, &k300Dpi, nullptr},
-    {"25, 30", &kPhotoGloss, &kBest, true, &kPhotoGloss, &k1200Dpi, nullptr},
-    {"19", &kTracingPaper, &kBest, true, &kPhotoGloss, &k1200Dpi, nullptr},
-    {"11", &kPhotoGloss, &kCollated, true, &kPhotoGloss, &kFirstPageOnTop, nullptr},
-    {"12", &kPhotoGloss, &kUncollated, true, &kPhotoGloss, &kLastPageOnTop, nullptr},
+    {"6, 38", &kPlainPaper, &kTray, true, false, &kBacklitFilm, nullptr, &kBacklitFilm,
+     kQuickSetAppliesBeforeConstraints, nullptr},
+    {"15, 33, 28", &kPhotoGloss, &kFast, true, true, &kPhotoGloss, &k300Dpi, nullptr, nullptr, nullptr},
+    {"25, 30", &kPhotoGloss, &kBest, true, true, &kPhotoGloss, &k1200Dpi, nullptr, nullptr, kQualityLevelByRoad},
+    {"19", &kTracingPaper, &kBest, true, true, &kPhotoGloss, &k1200Dpi, nullptr, nullptr, kQualityLevelByRoad},
+    {"11", &kPhotoGloss, &kCollated, true, true, &kPhotoGloss, &kFirstPageOnTop, nullptr, nullptr, nullptr},
+    {"12", &kPhotoGloss, &kUncollated, true, true, &kPhotoGloss, &kLastPageOnTop, nullptr, nullptr, nullptr},
     // Their selection is made as the collation or the copies change: a page order chosen after it
-    // stands.
-    {"11", &kCollated, &kLastPageOnTop, true, &kCollated, nullptr, nullptr},
-    {"12", &kUncollated, &kFirstPageOnTop, true, &kUncollated, nullptr, nullptr},
+    // stands, and one chosen before it gives way.
+    {"11", &kCollated, &kLastPageOnTop, true, false, &kCollated, nullptr, nullptr, nullptr, nullptr},
+    {"12", &kUncollated, &kFirstPageOnTop, true, false, &kUncollated, nullptr, nullptr, nullptr, nullptr},
+    {"12", &kTwoCopies, &kFirstPageOnTop, true, false, &kUncollated, nullptr, nullptr, nullptr, nullptr},
+    // A form's own borderless setting is taken once the medium allows it, whichever comes first.
+    {"1, 31", &kPhotoGloss, &kBorderlessForm, true, true, &kPhotoGloss, &kBorderless, nullptr, nullptr, nullptr},
 };
 
 std::string Describe(const testing::TestParamInfo<size_t>& info) {
@@ -300,7 +356,37 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
   // Whether the stored printing preferences hold the setting.
   bool PreferencesHold(const Choice& choice) {
     std::vector<BYTE> stored = Preferences();
-    return OptionIn(stored, choice.featureId) == OptionId(choice.featureId, choice.option);
+    return OptionIn(stored, choice.featureId) == OptionIdOf(choice);
+  }
+
+  // The option id of a setting; a number's is its value.
+  static DWORD OptionIdOf(const Choice& choice) {
+    return choice.featureId == kCopies ? static_cast<DWORD>(std::stoul(choice.option))
+                                       : OptionId(choice.featureId, choice.option);
+  }
+
+  // The setting as an element of a PrintTicket: its option closed, then its feature.
+  static std::string TicketElement(const Choice& choice) {
+    const std::string element = choice.ticketChoice;
+    if (element.rfind("<psf:ParameterInit", 0) == 0) return element;
+    const bool open = element.size() < 2 || element.compare(element.size() - 2, 2, "/>") != 0;
+    return element + (open ? "</psf:Option>" : "") + "</psf:Feature>";
+  }
+
+  // The row's two settings in the order a road names them.
+  std::vector<const Choice*> InOrder(bool choiceFirst) const {
+    if (choiceFirst) return {Row().choice, Row().given};
+    return {Row().given, Row().choice};
+  }
+
+  // What a road that applies choices one by one comes to with the row's settings in that order.
+  bool HeldInOrder(bool choiceFirst) const { return choiceFirst ? Row().heldChosenFirst : Row().allowed; }
+
+  // The printing preferences as "options" lists them.
+  static std::string Listing() {
+    const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+    EXPECT_EQ(listed.code, kExitOk) << listed.err;
+    return listed.out;
   }
 
   // The stored printing preferences.
@@ -311,15 +397,21 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
   }
 
   // Preferences that hold none of the rows' choices: two copies (which collation asks for), the
-  // collation other than the row's.
+  // collation other than the row's; one copy, uncollated, where the copies are the given.
   void ResetPreferences() {
+    if (!m_formAdded && (Row().choice == &kBorderlessForm || Row().given == &kBorderlessForm)) {
+      ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "BL", "400x600mm", "--borderless"}).code, kExitOk);
+      m_formAdded = true;
+    }
+    const bool copiesGiven = Row().given == &kTwoCopies;
     const bool uncollated = Row().choice == &kUncollated || Row().given == &kUncollated;
-    const char* collation = uncollated ? "Collate=Collated" : "Collate=Uncollated";
-    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Copies=2", "--set", "Media type=Photo Gloss", "--set",
-                                    "Borderless printing=Off", "--set", "Print quality=Normal", "--set",
-                                    "Paper source=Automatically select", "--set", collation})
-                  .code,
-              kExitOk);
+    const char* collation = uncollated && !copiesGiven ? "Collate=Collated" : "Collate=Uncollated";
+    ASSERT_EQ(
+        RunVerb<OptionsVerb>({"LX44", "--set", copiesGiven ? "Copies=1" : "Copies=2", "--set", "Paper size=Letter",
+                              "--set", "Media type=Photo Gloss", "--set", "Borderless printing=Off", "--set",
+                              "Print quality=Normal", "--set", "Paper source=Automatically select", "--set", collation})
+            .code,
+        kExitOk);
     ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Plain Paper"}).code, kExitOk);
     if (Row().earlier != nullptr) {
       ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", Setting(*Row().earlier)}).code, kExitOk);
@@ -333,21 +425,101 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
   }
 
   // Each road: what it came to.
-  Reading ByOptions() {
+  // The settings in one command, in the order given; the command refuses a choice that does not
+  // hold naming it, and why when it was refused as it was made.
+  Reading ByOptions(bool choiceFirst) {
     std::vector<std::string> args = {"LX44"};
-    for (const Choice* setting : {Row().earlier, Row().given, Row().choice}) {
-      if (setting != nullptr) args.insert(args.end(), {"--set", Setting(*setting)});
-    }
+    if (Row().earlier != nullptr) args.insert(args.end(), {"--set", Setting(*Row().earlier)});
+    for (const Choice* setting : InOrder(choiceFirst)) args.insert(args.end(), {"--set", Setting(*setting)});
     const Outcome set = RunVerb<OptionsVerb>(args);
-    EXPECT_EQ(set.code, Row().allowed ? kExitOk : kExitFailure) << set.err;
-    if (!Row().allowed) {
+    EXPECT_EQ(set.code, HeldInOrder(choiceFirst) ? kExitOk : kExitFailure) << set.err;
+    if (!HeldInOrder(choiceFirst)) {
       EXPECT_TRUE(Has(set.err, Named(*Row().choice))) << set.err;
+    }
+    if (!Row().allowed && !choiceFirst) {
+      EXPECT_TRUE(Has(set.err, " was refused: " + m_refusal)) << set.err;
     }
     return [this](const Choice& choice) { return PreferencesHold(choice); };
   }
 
-  // A setting print does not ask for is taken from the printing preferences.
-  Reading ByPrint() {
+  // The settings one command each, in the order given.
+  Reading ByTwoCommands(bool choiceFirst) {
+    if (Row().earlier != nullptr) {
+      EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", Setting(*Row().earlier)}).code, kExitOk);
+    }
+    for (const Choice* setting : InOrder(choiceFirst)) {
+      const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", Setting(*setting)});
+      if (setting == Row().choice && set.code != kExitOk) {
+        EXPECT_TRUE(Has(set.err, Named(*Row().choice))) << set.err;
+      }
+    }
+    return [this](const Choice& choice) { return PreferencesHold(choice); };
+  }
+
+  // The words "options" refuses the row's choice with (the settings that refuse it), from the
+  // preferences the row starts from with the given made.
+  std::string Refusal() {
+    EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", Setting(*Row().given)}).code, kExitOk);
+    const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", Setting(*Row().choice)});
+    const std::string marker = " was refused: ";
+    const size_t from = refused.err.find(marker);
+    const size_t to = refused.err.find(';', from);
+    EXPECT_NE(to, std::string::npos) << refused.err;
+    return to == std::string::npos ? "" : refused.err.substr(from + marker.size(), to - from - marker.size());
+  }
+
+  // The driver's own ticket of the stored preferences read back into them: taken whole, and every
+  // setting as it was (unless a known fault, named, changes one: preferences a ticket did not make).
+  void ReadBackTheDriversOwnTicket(const char* fault = nullptr) {
+    const std::string before = Listing();
+    const Outcome written = RunVerb<TicketVerb>({"LX44"});
+    ASSERT_EQ(written.code, kExitOk) << written.err;
+    const std::string path = Root() + "/own.xml";
+    std::ofstream(path, std::ios::binary) << written.out;
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", path});
+    EXPECT_EQ(read.code, kExitOk) << read.err;
+    EXPECT_EQ(read.err, "");
+    if (fault != nullptr) {
+      EXPECT_NE(Listing(), before) << "mended: " << fault;
+      return;
+    }
+    EXPECT_EQ(Listing(), before);
+  }
+
+  // The settings a QuickSet of the sample holds.
+  static bool InQuickSets(DWORD featureId) {
+    for (const DWORD held : {4114u, 4115u, 4116u, 4117u, 4118u, 4136u, 4235u}) {
+      if (held == featureId) return true;
+    }
+    return false;
+  }
+
+  // A QuickSet saved from the stored preferences: applied again to them it changes nothing, as a
+  // print with it does not; applied from the preferences the row starts from, it comes to their
+  // outcome where it holds the row's settings.
+  Reading ByQuickSet() {
+    EXPECT_EQ(RunVerb<QuickSetVerb>({"save", "LX44", "Pair"}).code, kExitOk);
+    const std::string saved = Listing();
+    const Outcome again = RunVerb<QuickSetVerb>({"apply", "LX44", "Pair"});
+    EXPECT_EQ(again.code, kExitOk) << again.err;
+    EXPECT_FALSE(Has(again.out, "from the QuickSet")) << again.out;
+    EXPECT_EQ(Listing(), saved);
+    const Outcome printed = RunVerb<PrintVerb>(
+        {JobFile(), "--printer", "LX44", "--quickset", "Pair", "--output", Root() + "/quickset.prn"});
+    EXPECT_EQ(printed.code, kExitOk) << printed.err;
+    EXPECT_FALSE(Has(printed.out + printed.err, "from the QuickSet")) << printed.out << printed.err;
+    if (!InQuickSets(Row().given->featureId) || !InQuickSets(Row().choice->featureId)) {
+      return [this](const Choice& choice) { return PreferencesHold(choice); };
+    }
+    ResetPreferences();
+    const Outcome applied = RunVerb<QuickSetVerb>({"apply", "LX44", "Pair"});
+    EXPECT_EQ(applied.code, kExitOk) << applied.err;
+    return [this](const Choice& choice) { return PreferencesHold(choice); };
+  }
+
+  // A setting print does not ask for is taken from the printing preferences. Print makes a job
+  // of the settings, in its own order whatever the order given.
+  Reading ByPrint(bool choiceFirst) {
     for (const Choice* setting : {Row().given, Row().choice}) {
       if (setting->printArguments.empty()) {
         EXPECT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", Setting(*setting)}).code, kExitOk);
@@ -355,13 +527,14 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
     }
     const std::string output = Root() + "/constraint.prn";
     std::vector<std::string> args = {JobFile(), "--printer", "LX44", "--output", output};
-    args.insert(args.end(), Row().given->printArguments.begin(), Row().given->printArguments.end());
-    args.insert(args.end(), Row().choice->printArguments.begin(), Row().choice->printArguments.end());
+    for (const Choice* setting : InOrder(choiceFirst)) {
+      args.insert(args.end(), setting->printArguments.begin(), setting->printArguments.end());
+    }
     const Outcome printed = RunVerb<PrintVerb>(args);
     EXPECT_EQ(printed.code, Row().allowed ? kExitOk : kExitFailure) << printed.err;
-    // A choice the driver does not take is named.
+    // A choice the driver does not take is named, with why.
     if (!Row().allowed) {
-      EXPECT_TRUE(Has(printed.err, Named(*Row().choice))) << printed.err;
+      EXPECT_TRUE(Has(printed.err, Named(*Row().choice) + " was refused: " + m_refusal)) << printed.err;
     }
     const std::string header = printed.code == kExitOk ? sheettest::JobHeader(sheettest::FileText(output)) : "";
     return [printed, header](const Choice& choice) {
@@ -369,19 +542,26 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
     };
   }
 
-  Reading ByTicket() {
+  // A ticket is converted in the driver's order whatever the order of its elements.
+  Reading ByTicket(bool choiceFirst) {
     const std::string path = Root() + "/constraint.xml";
-    std::ofstream(path, std::ios::binary)
-        << "<?xml version=\"1.0\"?><psf:PrintTicket "
-           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
-           "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" version=\"1\">"
-        << Row().given->ticketChoice << "</psf:Feature>" << Row().choice->ticketChoice
-        << "</psf:Feature></psf:PrintTicket>";
+    std::ofstream ticket(path, std::ios::binary);
+    ticket << "<?xml version=\"1.0\"?><psf:PrintTicket "
+              "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+              "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+              "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" "
+              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+              "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" version=\"1\">";
+    for (const Choice* setting : InOrder(choiceFirst)) ticket << TicketElement(*setting);
+    ticket << "</psf:PrintTicket>";
+    ticket.close();
     const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", path});
     EXPECT_EQ(read.code, Row().allowed ? kExitOk : kExitFailure) << read.err;
-    // A choice the driver does not take is named.
+    // A choice the driver does not take is named, with why in the words of the other roads.
     EXPECT_EQ(Has(read.err, "not applied"), !Row().allowed) << read.err;
+    if (!Row().allowed) {
+      EXPECT_TRUE(Has(read.err, "(" + m_refusal + ")")) << read.err;
+    }
     EXPECT_TRUE(PreferencesHold(*Row().given));
     return [this](const Choice& choice) { return PreferencesHold(choice); };
   }
@@ -397,6 +577,12 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
   // A setting made in a devmode's public fields, as an application makes it: copied from a devmode
   // that holds it (made under another setting when one is named).
   static void SetPublicly(std::vector<BYTE>& devmode, const Choice& setting, const Choice* under = nullptr) {
+    // A number is set as it is.
+    if (setting.featureId == kCopies) {
+      auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
+      setting.setPublicly(*publicPart, *publicPart);
+      return;
+    }
     std::vector<std::pair<DWORD, std::string>> holdingChoices;
     if (under != nullptr) holdingChoices.emplace_back(under->featureId, under->option);
     holdingChoices.emplace_back(setting.featureId, setting.option);
@@ -466,17 +652,17 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
     std::vector<BYTE> chosen = Prompt(devmode, &answer);
     EXPECT_EQ(answer, IDOK);
     m_sheetsGaveBack = chosen;
-    EXPECT_EQ(OptionIn(chosen, Row().given->featureId), OptionId(Row().given->featureId, Row().given->option));
+    EXPECT_EQ(OptionIn(chosen, Row().given->featureId), OptionIdOf(*Row().given));
     return [this, chosen](const Choice& choice) mutable {
-      return OptionIn(chosen, choice.featureId) == OptionId(choice.featureId, choice.option);
+      return OptionIn(chosen, choice.featureId) == OptionIdOf(choice);
     };
   }
 
-  // The given, then the choice, on their pages, the sheets opened on the printing preferences.
-  Reading ByPages() {
+  // The settings on their pages in the order given, the sheets opened on the printing
+  // preferences.
+  Reading ByPages(bool choiceFirst) {
     return SheetsGiveBack(Preferences(), [&](standin::CommonPropertySheet& sheet) {
-      ChooseOnItsPage(sheet, *Row().given);
-      ChooseOnItsPage(sheet, *Row().choice);
+      for (const Choice* setting : InOrder(choiceFirst)) ChooseOnItsPage(sheet, *setting);
     });
   }
 
@@ -538,14 +724,18 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
 
   // The road came to the row's outcome: the choice held or taken away, and what the constraint
   // chooses for another feature chosen.
-  void ExpectOutcome(const char* road, const Reading& holds) {
-    EXPECT_EQ(holds(*Row().choice), Row().allowed) << road;
-    if (Row().follows != nullptr) {
+  void ExpectOutcome(const std::string& road, const Reading& holds, bool held) {
+    EXPECT_EQ(holds(*Row().choice), held) << road;
+    if (Row().follows != nullptr && held) {
       EXPECT_TRUE(holds(*Row().follows)) << road << ": " << Setting(*Row().follows);
     }
   }
+  void ExpectOutcome(const std::string& road, const Reading& holds) { ExpectOutcome(road, holds, Row().allowed); }
 
   std::vector<BYTE> m_sheetsGaveBack;
+  bool m_formAdded = false;
+  // How "options" refuses the choice under the given, for the rows that refuse it.
+  std::string m_refusal;
 
   static std::u16string Utf16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -563,17 +753,40 @@ TEST_P(ConstraintRoadsTest, EveryRoadComesToTheSameOutcome) {
   const ConstraintRow& row = Row();
   SCOPED_TRACE(std::string("constraint ") + row.constraints + ": " + Setting(*row.choice) + " with " +
                Setting(*row.given) + (row.earlier != nullptr ? " after " + Setting(*row.earlier) : ""));
+  if (!row.allowed) {
+    ResetPreferences();
+    m_refusal = Refusal();
+  }
+  for (const bool choiceFirst : {false, true}) {
+    const std::string order = choiceFirst ? " (the choice named first)" : "";
+    ResetPreferences();
+    ExpectOutcome("options" + order, ByOptions(choiceFirst), HeldInOrder(choiceFirst));
+    ReadBackTheDriversOwnTicket(row.readBackFault);
+    ResetPreferences();
+    ExpectOutcome("options in two commands" + order, ByTwoCommands(choiceFirst), HeldInOrder(choiceFirst));
+    ReadBackTheDriversOwnTicket(row.readBackFault);
+    ResetPreferences();
+    ExpectOutcome("print" + order, ByPrint(choiceFirst));
+    ResetPreferences();
+    ExpectOutcome("ticket" + order, ByTicket(choiceFirst));
+    ReadBackTheDriversOwnTicket();
+  }
   ResetPreferences();
-  ExpectOutcome("options", ByOptions());
+  ASSERT_EQ(ByOptions(false)(*row.choice), row.allowed);
+  ExpectOutcome("a QuickSet", ByQuickSet(), row.allowed != (row.quickSetFault != nullptr));
+  // The application sets the given in the public fields of a devmode whose block holds the choice
+  // made under another setting: a page order the given selects as it changes gives way to it.
   ResetPreferences();
-  ExpectOutcome("print", ByPrint());
-  ResetPreferences();
-  ExpectOutcome("ticket", ByTicket());
-  ResetPreferences();
-  ExpectOutcome("an application's devmode", ByApplicationDevmode());
-  ExpectOutcome("the pages", ByPages());
+  ExpectOutcome("an application's devmode", ByApplicationDevmode(),
+                row.allowing != row.given && row.choice->featureId == kPageOrder ? row.heldChosenFirst : row.allowed);
+  // A number typed and a form have no control the harness drives.
+  if (row.given->control.page == 0 || row.choice->control.page == 0) return;
+  for (const bool choiceFirst : {false, true}) {
+    ExpectOutcome(std::string("the pages") + (choiceFirst ? " (the choice first)" : ""), ByPages(choiceFirst),
+                  HeldInOrder(choiceFirst));
+  }
   if (row.choice->featureId == kPageOrder) {
-    ExpectOutcome("the pages' settings printed", ByPrintOfWhatTheSheetsStored());
+    ExpectOutcome("the pages' settings printed", ByPrintOfWhatTheSheetsStored(), HeldInOrder(true));
   }
   ExpectOutcome("the settings tree", BySettingsTree());
   if (row.given->featureId == kMediaType) ExpectOutcome("the tree of media", ByMediaTree());

@@ -501,7 +501,7 @@ std::string PreferencesModel::ResolveByName(const std::vector<FeatureEntry>& fea
       if (!value || *value < valueFeature->least || *value > valueFeature->most) {
         return OutOfRange(valueFeature->name, valueFeature->least, valueFeature->most, "\"" + optionName + "\"");
       }
-      values->push_back({valueFeature, *value});
+      values->push_back({valueFeature, *value, resolved.size()});
       continue;
     }
     if (feature == nullptr) {
@@ -609,7 +609,20 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   // Why each refused choice was refused, as the settings stood when it was made.
   std::map<const FeatureEntry*, std::string> refusedBecause;
   ChoiceBlocker blocker(*this, features, m_printer);
-  for (const auto& [feature, option] : resolved) {
+  // The numbers typed go in among the options in the order given: a page order named after the
+  // copies is chosen after the copies' constraints ran, and stands.
+  std::vector<const ValueFeatureEntry*> refusedValues;
+  auto nextValue = values.begin();
+  const auto chooseValuesUpTo = [&](size_t position) {
+    for (; nextValue != values.end() && nextValue->after <= position; ++nextValue) {
+      if (!Choose(nextValue->feature->id, static_cast<DWORD>(nextValue->value))) {
+        refusedValues.push_back(nextValue->feature);
+      }
+    }
+  };
+  for (size_t position = 0; position < resolved.size(); ++position) {
+    chooseValuesUpTo(position);
+    const auto& [feature, option] = resolved[position];
     const bool again = Current(feature->id) == option->id;
     if (ChoiceNotes::IsUnitToggle(feature->id)) {
       // A click shows the text in the other unit; the option chosen is that other one.
@@ -622,10 +635,7 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
       Press(feature->id);
     }
   }
-  std::vector<const ValueFeatureEntry*> refusedValues;
-  for (const ValueChoice& choice : values) {
-    if (!Choose(choice.feature->id, static_cast<DWORD>(choice.value))) refusedValues.push_back(choice.feature);
-  }
+  chooseValuesUpTo(resolved.size());
   ChoiceOutcome outcome;
   if (!SettleFor(outcome)) return outcome;
   for (auto choice = resolved.begin(); choice != resolved.end(); ++choice) {

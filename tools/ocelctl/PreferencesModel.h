@@ -45,6 +45,7 @@ class PreferencesModel {
   struct ValueChoice {
     const ValueFeatureEntry* feature;
     LONG value;
+    size_t after;  // how many of the resolved choices the command named before it
   };
 
   using Resolved = std::vector<std::pair<const FeatureEntry*, const OptionEntry*>>;
@@ -203,6 +204,8 @@ class PreferencesModel {
   static std::string UnknownOption(const FeatureEntry& feature, const std::string& optionName);
   // The names quoted, as alternatives ("a", "b" or "c").
   static std::string QuotedNames(const std::vector<std::string>& names);
+  // The printer the model is of.
+  HANDLE Printer() const { return m_printer; }
 
  private:
   // A new model of the devmode; empty when it stands, else the problem.

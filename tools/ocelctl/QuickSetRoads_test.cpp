@@ -28,6 +28,7 @@ constexpr DWORD kPaperSource = 4117;
 constexpr DWORD kOrientation = 4118;
 constexpr DWORD kMediaType = 4116;
 constexpr DWORD kCopies = 4235;
+constexpr DWORD kPageOrder = 4226;
 constexpr WORD kPaperPage = 101;
 constexpr int kQuickSetBox = 1677;
 
@@ -51,6 +52,14 @@ const std::vector<Row>& Rows() {
        3,
        "3"},
       {"TheCopiesStayWithASetThatRecordsCopies", {"Copies=3"}, "Photos", {{kMediaType, "Photo Gloss"}}, 3, "3"},
+      // The copies the set keeps are no change: the page order chosen beside them stays, the set
+      // holding none.
+      {"ThePageOrderBesideTheCopiesStays",
+       {"Collate=Uncollated", "Copies=3", "Page order=First page on top"},
+       "Default settings",
+       {{kPageOrder, "First page on top"}},
+       3,
+       "3"},
       // A paper that is the chosen set's own is no choice of the user: the next set brings its own.
       {"ThePaperOfTheSetChosenBeforeGoes",
        {"Paper size=Arch D", "Paper source=Roll 1", "QuickSets=A1 drawing, plain paper, draft"},

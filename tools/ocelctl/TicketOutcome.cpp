@@ -12,12 +12,6 @@
 
 namespace {
 
-// A "{namespace URI}local name" text's local name (the text itself when it has no namespace).
-std::u16string LocalName(const std::u16string& text) {
-  const size_t brace = text.rfind(u'}');
-  return text.empty() || text.front() != u'{' || brace == std::u16string::npos ? text : text.substr(brace + 1);
-}
-
 // The query step of a ticket element of a local name, whatever prefix the ticket gave it.
 std::u16string Named(const std::u16string& element, const std::u16string& local) {
   return u"psf:" + element + u"[substring-after(@name,':')='" + local + u"']";
@@ -48,6 +42,11 @@ bool IsPaper(const TicketOutcome::Selection& asked) {
 bool Quotable(const std::u16string& text) { return text.find(u'\'') == std::u16string::npos; }
 
 }  // namespace
+
+std::u16string TicketOutcome::LocalName(const std::u16string& text) {
+  const size_t brace = text.rfind(u'}');
+  return text.empty() || text.front() != u'{' || brace == std::u16string::npos ? text : text.substr(brace + 1);
+}
 
 TicketOutcome::TicketOutcome(IXMLDOMDocument2* asked, IXMLDOMDocument2* result, CapabilitiesMaker capabilities)
     : m_asked(asked), m_result(result), m_makeCapabilities(std::move(capabilities)) {}
@@ -135,6 +134,41 @@ bool TicketOutcome::HasPaperNamed(const std::u16string& local) const {
              .has_value();
 }
 
+std::u16string TicketOutcome::PaperShownAs(const std::u16string& shown) const {
+  if (!Quotable(shown) || shown.empty()) return std::u16string();
+  const std::optional<std::u16string> name =
+      TextAt(Capabilities(),
+             PaperOptions() + u"[" + Named(u"Property", u"DisplayName") + u"/psf:Value='" + shown + u"']/@name");
+  if (!name) return std::u16string();
+  const size_t colon = name->find(u':');
+  return colon == std::u16string::npos ? *name : name->substr(colon + 1);
+}
+
+std::optional<std::pair<long, long>> TicketOutcome::ScaleRange() const {
+  const std::u16string definition = u"/*/" + Named(u"ParameterDef", u"PageScalingScale") + u"/";
+  const std::optional<std::u16string> least =
+      TextAt(Capabilities(), definition + Named(u"Property", u"MinValue") + u"/psf:Value");
+  const std::optional<std::u16string> most =
+      TextAt(Capabilities(), definition + Named(u"Property", u"MaxValue") + u"/psf:Value");
+  if (!least || !most) return std::nullopt;
+  return std::pair{std::strtol(WideToUtf8(*least).c_str(), nullptr, 10),
+                   std::strtol(WideToUtf8(*most).c_str(), nullptr, 10)};
+}
+
+bool TicketOutcome::ScaleByReference() const {
+  return TextAt(m_asked, u"/psf:PrintTicket/" + Named(u"Feature", u"PageScaling") + u"/psf:Option/" +
+                             Named(u"ScoredProperty", u"Scale") + u"/psf:ParameterRef/@name")
+      .has_value();
+}
+
+std::optional<std::u16string> TicketOutcome::PrintingOrientationNotTaken() const {
+  const std::u16string property =
+      u"/psf:PrintTicket/" + Named(u"Property", u"PrintingOrientationOption") + u"/psf:Value";
+  const std::optional<std::u16string> asked = TextAt(m_asked, property);
+  if (!asked || asked == TextAt(m_result, property)) return std::nullopt;
+  return asked;
+}
+
 std::optional<std::string> TicketOutcome::TakenAs(const Selection& asked) const {
   const std::vector<Selection> applied = standin::UnidrvTicketProvider::Selections(m_result);
   const auto appliedValue = [&applied](const std::u16string& name) -> std::optional<std::u16string> {
@@ -163,6 +197,19 @@ std::optional<std::string> TicketOutcome::TakenAs(const Selection& asked) const 
     if (sizes && value == (local == u"PageMediaSizeMediaSizeWidth" ? sizes->first : sizes->second)) return "";
     return std::nullopt;
   }
+  // A custom scale outside its range is taken at the nearest end of it.
+  if (local == u"PageScalingScale" && ScaleByReference()) {
+    const std::string text = WideToUtf8(asked.value);
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    const std::optional<std::pair<long, long>> range = ScaleRange();
+    const std::optional<std::u16string> kept = appliedValue(asked.name);
+    if (range && kept && !text.empty() && *end == '\0' && (value < range->first || value > range->second) &&
+        std::to_string(value < range->first ? range->first : range->second) == WideToUtf8(*kept)) {
+      return "taken as " + WideToUtf8(*kept) + " (the scale runs from " + std::to_string(range->first) + " to " +
+             std::to_string(range->second) + ")";
+    }
+  }
   // An empty account id clears the one kept: the read-back then names none.
   if (local == u"JobAccountID" && asked.value.empty() && appliedValue(asked.name).value_or(u"").empty()) return "";
   return std::nullopt;
@@ -181,13 +228,25 @@ std::string TicketOutcome::WhyNot(const Selection& asked) const {
     return "";
   }
   if (local == u"PageScaling" && option == u"FitApplicationMediaSizeToPageImageableSize") {
-    if (!TextAt(m_asked, u"/psf:PrintTicket/" + Named(u"Property", u"QXPDOPaperName") + u"/psf:Value")) {
+    const std::optional<std::u16string> target =
+        TextAt(m_asked, u"/psf:PrintTicket/" + Named(u"Property", u"QXPDOPaperName") + u"/psf:Value");
+    if (!target) {
       return "the driver fits the page to the paper its private property QXPDOPaperName (of the driver's "
              "namespace, at the ticket's top) names, as a PageMediaSize option name; the ticket has none";
+    }
+    if (const std::u16string name = PaperShownAs(*target); !name.empty() && name != *target) {
+      return "QXPDOPaperName names the paper by its PageMediaSize option name: " + WideToUtf8(name) + ", not " +
+             WideToUtf8(*target);
     }
     return "";
   }
   if (local == u"PageScalingScale") {
+    if (ScaleByReference()) {
+      const std::optional<std::pair<long, long>> range = ScaleRange();
+      return range ? "the scale is a whole percentage from " + std::to_string(range->first) + " to " +
+                         std::to_string(range->second)
+                   : "";
+    }
     return "the driver takes a scale only with psk:PageScaling = psk:CustomSquare whose ScoredProperty psk:Scale "
            "holds a ParameterRef to it";
   }

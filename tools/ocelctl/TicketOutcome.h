@@ -29,6 +29,13 @@ class TicketOutcome {
   // Why the driver did not take a selection, and what it expects; empty when nothing more is known.
   std::string WhyNot(const Selection& asked) const;
 
+  // The value of the private property PrintingOrientationOption the ticket asks for when the
+  // preferences read back give another; nullopt when it asks none or it was taken.
+  std::optional<std::u16string> PrintingOrientationNotTaken() const;
+
+  // A "{namespace URI}local name" text's local name (the text itself when it has no namespace).
+  static std::u16string LocalName(const std::u16string& text);
+
   // The sizes (across, along) a ticket's page-resolution option gives, one side standing for both
   // when only one is given; nullopt when it gives none.
   static std::optional<std::pair<long, long>> Resolution(IXMLDOMDocument2* ticket);
@@ -41,6 +48,13 @@ class TicketOutcome {
   // The display name of the printer's paper of the sizes; empty when it has none.
   std::string PaperOfSizes(std::pair<long, long> sizes) const;
   bool HasPaperNamed(const std::u16string& local) const;
+  // The option name of the printer's paper shown by the name; empty when none is.
+  std::u16string PaperShownAs(const std::u16string& shown) const;
+  // The range of the custom scale the capabilities give (percent); nullopt when they give none.
+  std::optional<std::pair<long, long>> ScaleRange() const;
+  // Whether the ticket gives its custom scale as the driver reads one: a ParameterRef in the
+  // option's ScoredProperty psk:Scale.
+  bool ScaleByReference() const;
   IXMLDOMDocument2* Capabilities() const;
 
   IXMLDOMDocument2* m_asked;

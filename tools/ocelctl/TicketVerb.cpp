@@ -17,6 +17,7 @@
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/TicketChoiceReason.h"
 #include "tools/ocelctl/TicketOutcome.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
@@ -83,11 +84,7 @@ std::string Shown(const std::u16string& text) {
 }
 
 // The value of a selection as the ticket wrote it (an option's local name after its namespace).
-std::string ShownValue(const std::u16string& value) {
-  const size_t brace = value.rfind(u'}');
-  return Shown(brace == std::u16string::npos || value.empty() || value.front() != u'{' ? value
-                                                                                       : value.substr(brace + 1));
-}
+std::string ShownValue(const std::u16string& value) { return Shown(TicketOutcome::LocalName(value)); }
 
 const std::u16string kPageResolution = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageResolution";
 
@@ -159,12 +156,24 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   if (!tickets.StorePreferences(devmode)) return report.Failure("the printing preferences cannot be stored");
   const auto applied = standin::UnidrvTicketProvider::Selections(result.get());
   const auto selections = standin::UnidrvTicketProvider::Selections(input.get());
-  // The stored preferences' model, for what a ticket asks that its read-back does not show.
+  // The stored preferences' model, for what a ticket asks that its read-back does not show, and for
+  // why a choice was not taken; opened when first needed.
   std::unique_ptr<PreferencesModel> model;
-  if (AsksBpeControl(selections)) {
-    model = std::make_unique<PreferencesModel>(printerName);
-    if (!model->Open().empty()) model.reset();
-  }
+  bool modelTried = false;
+  const auto storedModel = [&]() -> PreferencesModel* {
+    if (!modelTried) {
+      modelTried = true;
+      model = std::make_unique<PreferencesModel>(printerName);
+      if (!model->Open().empty()) model.reset();
+    }
+    return model.get();
+  };
+  std::unique_ptr<TicketChoiceReason> reasons;
+  const auto choiceReasons = [&]() -> TicketChoiceReason* {
+    if (!reasons && storedModel() != nullptr) reasons = std::make_unique<TicketChoiceReason>(*model);
+    return reasons.get();
+  };
+  const bool asksBpeControl = AsksBpeControl(selections);
   const TicketOutcome outcome(input.get(), result.get(), [&tickets, &result](IXMLDOMDocument2* capabilities) {
     return SUCCEEDED(tickets.Provider().PrintCapabilities(result.get(), capabilities));
   });
@@ -187,7 +196,7 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
     const bool taken = std::any_of(applied.begin(), applied.end(), [&](const auto& kept) {
       return kept.name == asked.name && kept.value == asked.value;
     });
-    if (taken || (model && BpeSelectionApplied(asked, *model))) continue;
+    if (taken || (asksBpeControl && storedModel() != nullptr && BpeSelectionApplied(asked, *model))) continue;
     if (const std::optional<std::string> takenAs = outcome.TakenAs(asked)) {
       if (!takenAs->empty()) {
         report.Err() << report.Command() << ": " << Shown(asked.writtenName) << " = " << ShownValue(asked.value) << " "
@@ -215,6 +224,13 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       if (copies.Open().empty()) report.Err() << " (the printer makes at most " << copies.MaxCopies() << " copies)";
     } else if (const std::string why = outcome.WhyNot(asked); !why.empty()) {
       report.Err() << " (" << why << ")";
+    } else if (const std::string refused =
+                   choiceReasons() != nullptr
+                       ? reasons->Of(TicketOutcome::LocalName(asked.name), TicketOutcome::LocalName(asked.value))
+                       : "";
+               !refused.empty()) {
+      // The words "ocelctl options" refuses the same choice with.
+      report.Err() << " (" << refused << ")";
     }
     if (asked.name == kAccountId) {
       if (const std::string problem = OptionsVerb::AccountIdProblem(printerName, asked.value); !problem.empty()) {
@@ -224,6 +240,16 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
                    << "; with an account-ID list, one of the account-ID list's ids)";
     }
     report.Err() << "\n";
+  }
+  // The automatic rotation's private property is no feature of the ticket's: it is judged apart.
+  if (const std::optional<std::u16string> orientation = outcome.PrintingOrientationNotTaken()) {
+    allApplied = false;
+    report.Err() << report.Command() << ": not applied: PrintingOrientationOption = " << Shown(*orientation);
+    const std::string why =
+        choiceReasons() != nullptr
+            ? reasons->OfPrintingOrientation(std::strtol(WideToUtf8(*orientation).c_str(), nullptr, 10))
+            : "";
+    report.Err() << (why.empty() ? "" : " (" + why + ")") << "\n";
   }
   out << "printing preferences of " << printerName << " stored\n";
   return allApplied ? kExitOk : kExitFailure;

@@ -286,6 +286,49 @@ TEST_F(TicketVerbTest, EachSettingNotTakenAsWrittenIsExplained) {
        "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\"></psf:Value>"
        "</psf:ParameterInit>",
        kExitOk, "", "<psf:Feature name=\"psk:PageMediaSize\">"},
+      // A choice the driver's rules refuse is named with the reason "ocelctl options" gives.
+      {"the tray on backlit film",
+       option("psk:PageMediaType", "<psf:Option name=\"psk:BackPrintFilm\"/>") +
+           option("psk:JobInputBin", "<psf:Option name=\"psk:Tray\"/>"),
+       kExitFailure,
+       "ocelctl ticket: not applied: psk:JobInputBin = Tray (it is not available with Media type: Backlit Display "
+       "Film)\n",
+       "<psf:Option name=\"psk:BackPrintFilm\"/>"},
+      {"automatic rotation on the port FILE:", option("ns0000:PageAllowAutorotate", "<psf:Option name=\"psk:On\"/>"),
+       kExitFailure,
+       "ocelctl ticket: not applied: ns0000:PageAllowAutorotate = On (it is not available on the port FILE:)\n",
+       "<psf:Feature name=\"ns0000:PageAllowAutorotate\"><psf:Option name=\"psk:Off\"/>"},
+      {"a printing orientation the printer lacks",
+       "<psf:Property name=\"ns0000:PrintingOrientationOption\"><psf:Value xsi:type=\"xsd:integer\">2</psf:Value>"
+       "</psf:Property>",
+       kExitFailure,
+       "ocelctl ticket: not applied: PrintingOrientationOption = 2 (the printer's automatic rotation takes 0 (off) "
+       "and 1 (on) only)\n",
+       "<psf:Feature name=\"ns0000:PageAllowAutorotate\"><psf:Option name=\"psk:Off\"/>"},
+      // A scale beyond its range is taken at its end, and said to be.
+      {"a scale below its range",
+       option("psk:PageScaling",
+              "<psf:Option name=\"psk:CustomSquare\"><psf:ScoredProperty name=\"psk:Scale\"><psf:ParameterRef "
+              "name=\"psk:PageScalingScale\"/></psf:ScoredProperty></psf:Option>") +
+           Replaced(scaleInit, "150", "10"),
+       kExitOk, "ocelctl ticket: psk:PageScalingScale = 10 taken as 25 (the scale runs from 25 to 1000)\n",
+       "<psf:Value xsi:type=\"xsd:integer\">25</psf:Value>"},
+      {"a scale that is no number",
+       option("psk:PageScaling",
+              "<psf:Option name=\"psk:CustomSquare\"><psf:ScoredProperty name=\"psk:Scale\"><psf:ParameterRef "
+              "name=\"psk:PageScalingScale\"/></psf:ScoredProperty></psf:Option>") +
+           Replaced(scaleInit, "150", "abc"),
+       kExitFailure,
+       "ocelctl ticket: not applied: psk:PageScalingScale = abc (the scale is a whole percentage from 25 to 1000)\n",
+       "<psf:Option name=\"psk:CustomSquare\">"},
+      {"a fit to a paper by its shown name",
+       option("psk:PageScaling", "<psf:Option name=\"psk:FitApplicationMediaSizeToPageImageableSize\"/>") +
+           "<psf:Property name=\"ns0000:QXPDOPaperName\"><psf:Value xsi:type=\"xsd:string\">A2</psf:Value>"
+           "</psf:Property>",
+       kExitFailure,
+       "ocelctl ticket: not applied: psk:PageScaling = FitApplicationMediaSizeToPageImageableSize (QXPDOPaperName "
+       "names the paper by its PageMediaSize option name: ISOA2, not A2)\n",
+       "<psf:Option name=\"psk:None\"/>"},
       {"a custom size by its parameters",
        option("psk:PageMediaSize",
               "<psf:Option name=\"psk:CustomMediaSize\"><psf:ScoredProperty name=\"psk:MediaSizeWidth\">"

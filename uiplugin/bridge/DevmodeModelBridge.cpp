@@ -213,7 +213,8 @@ bool DevmodeModelBridge::ChooseCopies(DWORD copies) {
   }
   // Never fewer than one copy, and never a count the model would bring into its range itself.
   if (copies < 1 || static_cast<LONGLONG>(copies) < least || static_cast<LONGLONG>(copies) > most) return false;
-  Choose(kFeatureCopies, copies);
+  // The count already chosen is no change: its constraints do not run again over later choices.
+  if (Current(kFeatureCopies) != copies) Choose(kFeatureCopies, copies);
   return true;
 }
 

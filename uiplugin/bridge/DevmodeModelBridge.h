@@ -102,8 +102,9 @@ class DevmodeModelBridge {
   DWORD Current(DWORD featureId) const;
   // A feature's option chosen: the selection, then the notification that runs its constraints.
   Choice Choose(DWORD featureId, DWORD optionId, Chooser chooser = Chooser::User);
-  // A copy count chosen in the model's copies feature as the user chooses it. False, with the model
-  // as it was, when the model has no copies feature or the count is outside its range.
+  // A copy count chosen in the model's copies feature as the user chooses it (the count already
+  // chosen changes nothing). False, with the model as it was, when the model has no copies feature
+  // or the count is outside its range.
   [[nodiscard]] bool ChooseCopies(DWORD copies);
 
   // The model into the block's settings; false, with the block as it was, when that fails.

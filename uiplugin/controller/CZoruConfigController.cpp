@@ -31,6 +31,7 @@
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/features/CAccountIDConf.h"
 #include "uiplugin/layout/ContainerFrameTable.h"
+#include "uiplugin/model/FeatureEscapes.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
@@ -447,9 +448,11 @@ HRESULT CZoruConfigController::QueryColorProfile(HANDLE, POEMUIOBJ, DEVMODEW*, v
   return E_NOTIMPL;
 }
 
-DWORD CZoruConfigController::ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket) {
+DWORD CZoruConfigController::ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket,
+                                                         const std::function<void()>& chooseFirst) {
   CreateConstraints(1);
   const CZoruConstraintHold::Selections before = CurrentSelections();
+  if (chooseFirst) chooseFirst();
   DWORD result = ZORU_SUCCESS;
   // A constraint that selects an option as a setting it reads changes (the collation's page order)
   // selects it before the ticket's own option of that feature is converted, which then stands: the
@@ -483,6 +486,9 @@ DWORD CZoruConfigController::ConvertPrintTicketToDevMode(IXMLDOMDocument2* print
   for (IZoruFeature* feature : deferred) convert(feature);
   // A later feature of the ticket may select what an earlier one's constraint took away.
   HoldSelectionsToConstraints(before);
+  // The ticket's medium now stands: a form's own borderless setting is taken where it allows it,
+  // whichever of the two the ticket converted first.
+  FormBorderlessFollowsMedium(TARNU_FEATURE_FIRST_DOCUMENT);
   return result;
 }
 
@@ -1086,11 +1092,23 @@ DWORD CZoruConfigController::ExecuteConstraints(DWORD featureId, DWORD flag) {
     // Its answer says whether the feature has constraints, not whether they failed.
     static_cast<void>(m_pConstraintManager->ExecuteConstraintsForFeature(&featureId));
   }
+  // A custom form's own borderless setting waits while the medium refuses it; the medium's
+  // constraints ran, on whichever road it changed: the paper's object takes the setting again
+  // where it is now allowed.
+  if (featureId == TARNU_FEATURE_MEDIATYPE) FormBorderlessFollowsMedium(featureId);
   if (IsQuickSetFollower(featureId) && flag == 0) {
     // A notification: the object acts on it and logs its own failure.
     if (IZoruFeature* quickSets = QuickSetObject()) static_cast<void>(quickSets->OnFeatureSelectionChange(featureId));
   }
   return ZORU_SUCCESS;
+}
+
+void CZoruConfigController::FormBorderlessFollowsMedium(DWORD requestingFeatureId) {
+  if (IZoruFeature* paper = FeatureObject(TARNU_FEATURE_PAPERSIZE)) {
+    // A notification: the object logs its own failure.
+    static_cast<void>(
+        paper->FeatureEscape(requestingFeatureId, escape::ESCAPE_MEDIUM_CONSTRAINTS_RAN, nullptr, nullptr));
+  }
 }
 
 DWORD CZoruConfigController::UpdateChangedFIDListForApply(DWORD featureId, DWORD optionId) {

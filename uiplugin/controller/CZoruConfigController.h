@@ -15,6 +15,7 @@
 #include <printoem.h>
 #include <wingdi.h>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -88,8 +89,11 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   [[nodiscard]] virtual HRESULT QueryColorProfile(HANDLE hPrinter, POEMUIOBJ oemuiobj, DEVMODEW* publicDevmode,
                                                   void* oemDevmode, ULONG queryMode, LPWSTR profileName,
                                                   DWORD profileNameBytes, DWORD flags, void* plugin);
-  // The features' answers (HRESULTs as DWORDs, the last feature's); must be looked at.
-  [[nodiscard]] virtual DWORD ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket);
+  // The features' answers (HRESULTs as DWORDs, the last feature's); must be looked at. chooseFirst,
+  // when given, makes the ticket's choices the features do not convert (its copy count) before
+  // any feature converts, so that what their constraints select gives way to the ticket's own.
+  [[nodiscard]] virtual DWORD ConvertPrintTicketToDevMode(IXMLDOMDocument2* printTicket,
+                                                          const std::function<void()>& chooseFirst = {});
   [[nodiscard]] virtual DWORD ConvertDevModeToPrintTicket(IXMLDOMDocument2* printTicket);
   [[nodiscard]] virtual DWORD CompletePrintCapabilities(IXMLDOMDocument2* printTicket, IXMLDOMDocument2* capabilities);
   // The paper size's object adjusts the imageable area of a devmode with a private block (model of
@@ -251,6 +255,9 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   IZoruFeature* OwnerObject(DWORD featureId, LPCWSTR method);
   // The object of the QuickSet feature when it takes notifications, else null.
   IZoruFeature* QuickSetObject();
+  // The paper's object told that the medium's constraints ran: the custom form that is the paper
+  // takes its own borderless setting where the medium now allows it.
+  void FormBorderlessFollowsMedium(DWORD requestingFeatureId);
   // Whether the last pop-up shown was answered with Undo.
   bool UndoAnswered();
   // After a pop-up: the change rolled back when it was answered with Undo; the controls refreshed.

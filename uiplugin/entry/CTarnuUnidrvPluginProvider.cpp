@@ -241,11 +241,14 @@ HRESULT CTarnuUnidrvPlugin::ConvertTicketIntoDevmode(LPCWSTR method, IXMLDOMDocu
                                                      _TPrivateDm* block) {
   CZoruConfigController* controller = m_pZoruConfigController.get();
   ImportTicketDevmode(method, devmode, block, false);
-  // A feature that refuses its part of the ticket keeps its setting; the rest still applies.
-  static_cast<void>(controller->ConvertPrintTicketToDevMode(pPrintTicket));
-  if (const DWORD copies = TicketCopies(pPrintTicket); copies != 0 && !Bridge().ChooseCopies(copies)) {
-    ZLogMessage(LogLevel::Warning, method, __LINE__, u"The ticket's %u copies are not the model's", copies);
-  }
+  // The copy count first, as a command that names it chooses it: a page order the ticket names
+  // then stands over the one the copies' constraints select. A feature that refuses its part of
+  // the ticket keeps its setting; the rest still applies.
+  static_cast<void>(controller->ConvertPrintTicketToDevMode(pPrintTicket, [&] {
+    if (const DWORD copies = TicketCopies(pPrintTicket); copies != 0 && !Bridge().ChooseCopies(copies)) {
+      ZLogMessage(LogLevel::Warning, method, __LINE__, u"The ticket's %u copies are not the model's", copies);
+    }
+  }));
   // Settings the block cannot carry (texts longer than its data area holds) fail the conversion:
   // a devmode that silently kept its old settings would look like the ticket's.
   if (!Bridge().StoreBlock(block)) {

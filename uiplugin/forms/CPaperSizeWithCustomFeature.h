@@ -114,6 +114,9 @@ class CPaperSizeWithCustomFeature : public CZoruPaperSizeFeature {
   // back (unless another choice stands for it, as a ticket's), and the control its state before
   // the form greyed it.
   DWORD GiveBorderlessBack(bool restoreChoice = true);
+  // The form that is the paper takes its own borderless setting again when the current one is
+  // another (a medium that refused it may allow it now); nothing for another paper.
+  DWORD FormBorderlessWhereAllowed();
   // The current paper's borderless handling: ProcessBorderlessForCustom for a form, else
   // GiveBorderlessBack; ZORU_FAILURE when the paper cannot be read.
   DWORD BorderlessFollowsPaper();

@@ -158,6 +158,8 @@ DWORD CPaperSizeWithCustomFeature::FeatureEscape(DWORD requestingFeatureId, DWOR
     }
     case escape::ESCAPE_FIND_MATCHING_PAPER_SIZE_ELSE_RETURN_DEFAULT:
       return FindPaperEscape(in, out);
+    case escape::ESCAPE_MEDIUM_CONSTRAINTS_RAN:
+      return FormBorderlessWhereAllowed();
     case escape::ESCAPE_REPORT_CUSTOM_PAPER_SIZE_INFORMATION:
       return PaperDetailsEscape(in, out);
     case escape::ESCAPE_USER_FORM_COUNT: {

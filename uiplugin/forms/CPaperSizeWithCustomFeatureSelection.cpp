@@ -173,6 +173,23 @@ DWORD CPaperSizeWithCustomFeature::BorderlessFollowsPaper() {
   return ZORU_SUCCESS;
 }
 
+DWORD CPaperSizeWithCustomFeature::FormBorderlessWhereAllowed() {
+  if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
+  DWORD paper = 0;
+  DWORD borderless = kBorderlessOff;
+  if (m_pConfigWorker->GetCurrentSelectedOption(TARNU_FEATURE_PAPERSIZE, &paper, nullptr) != ZORU_SUCCESS ||
+      !IsCustomOption(paper)) {
+    return ZORU_SUCCESS;
+  }
+  const REGCUSTOMFORM* form = FormOf(paper);
+  if (form == nullptr ||
+      m_pConfigWorker->GetCurrentSelectedOption(BorderlessFeature, &borderless, nullptr) != ZORU_SUCCESS ||
+      borderless == (form->dwBorderlessFlag == 1 ? kBorderlessOn : kBorderlessOff)) {
+    return ZORU_SUCCESS;
+  }
+  return ProcessBorderlessForCustom(paper);
+}
+
 DWORD CPaperSizeWithCustomFeature::UpdatePaperKind() {
   if (m_pConfigWorker == nullptr) return ZORU_FAILURE;
   DWORD current = 0;

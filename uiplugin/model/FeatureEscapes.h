@@ -121,6 +121,7 @@ enum : DWORD {
   ESCAPE_CORRECT_STORED_QUICKSETS = 65,
   ESCAPE_BACKLIT_MEDIA = 66,
   ESCAPE_UPDATE_STAMP_PICTURE = 68,
+  ESCAPE_MEDIUM_CONSTRAINTS_RAN = 69,
 };
 
 // The payload of an id: In and Out are what the two pointers point at. An id missing from the
@@ -235,6 +236,9 @@ OCEL_ESCAPE_ENTRY(ESCAPE_CORRECT_STORED_QUICKSETS, const DWORD, None);
 // 66, to the concept preview: in 1 for a backlit medium, else 0.
 OCEL_ESCAPE_ENTRY(ESCAPE_BACKLIT_MEDIA, const DWORD, None);
 OCEL_ESCAPE_ENTRY(ESCAPE_UPDATE_STAMP_PICTURE, None, None);
+// 69, from the controller to the paper size: the medium's constraints ran, so what a form's own
+// borderless setting waits for may now be allowed.
+OCEL_ESCAPE_ENTRY(ESCAPE_MEDIUM_CONSTRAINTS_RAN, None, None);
 
 #undef OCEL_ESCAPE_ENTRY
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -516,6 +518,13 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
   UpdateQuicksetButtonStates();
   const QUICKSETDETAILS set = *found;
   bool mismatch = false;
+  // What the set changes: the constraints run for those settings only (run for a setting the set
+  // left as it was, one that selects as its setting changes would undo a choice the set holds
+  // none of: the collation's page order).
+  std::map<DWORD, std::optional<DWORD>> before;
+  for (DWORD featureId = kFirstConstrainedFeature; featureId <= kLastDocumentFeature; ++featureId) {
+    before[featureId] = Current(featureId);
+  }
   if (set.type == quicksets::TypePredefined) {
     for (DWORD featureId : m_FeatureList) {
       const std::optional<DWORD> current = Current(featureId);
@@ -523,14 +532,16 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
       const bool valueFeature = quicksets::RuleOf(featureId).isNumber;
       const auto tracked = m_TrackedSelections.find(featureId);
       const DWORD recorded = ValueOf(set, featureId);
+      // A value already held is no change: chosen again, a number would run its constraints over
+      // the other settings (uncollated copies reset the page order), which the set does not hold.
       if (!RecordsValue(featureId, recorded)) continue;
       if (tracked == m_TrackedSelections.end()) {
         const bool negative = static_cast<LONG>(recorded) < 0;
-        ApplyValue(featureId, recorded, (recorded != *current && !negative) || valueFeature, &mismatch);
+        ApplyValue(featureId, recorded, recorded != *current && (!negative || valueFeature), &mismatch);
       } else {
         const DWORD value = tracked->second;
         if (value != recorded) mismatch = true;
-        ApplyValue(featureId, value, (value != *current && value != 0) || valueFeature, &mismatch);
+        ApplyValue(featureId, value, value != *current && (value != 0 || valueFeature), &mismatch);
       }
     }
   } else {
@@ -555,7 +566,8 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
       }
       const std::optional<DWORD> current = Current(featureId);
       const bool valueFeature = quicksets::RuleOf(featureId).isNumber;
-      ApplyValue(featureId, value, (current && *current != value && value != 0) || valueFeature, &mismatch);
+      const bool changes = valueFeature ? !current || *current != value : current && *current != value && value != 0;
+      ApplyValue(featureId, value, changes, &mismatch);
     }
   }
   _FEATURE_INFO* info = nullptr;
@@ -569,7 +581,9 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
   if (IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot()) {
     for (DWORD featureId = kFirstConstrainedFeature; featureId <= kLastDocumentFeature; ++featureId) {
       // Constraints that cannot run leave the selections as they are; the others still run.
-      if (!IsIn(kUnconstrainedFeatures, featureId)) static_cast<void>(snapshot->ExecuteConstraints(featureId, 1));
+      if (!IsIn(kUnconstrainedFeatures, featureId) && Current(featureId) != before[featureId]) {
+        static_cast<void>(snapshot->ExecuteConstraints(featureId, 1));
+      }
     }
   }
   if (mismatch) {
