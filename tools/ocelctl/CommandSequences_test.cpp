@@ -364,7 +364,8 @@ const HeaderChoice kHeaderChoices[] = {
     {"Output destination=Basket", {"@PJL SET MEDIADESTINATION = BIN\n"}},
     {"Output destination=Stacker", {"@PJL SET MEDIADESTINATION = STACKER\n"}},
     {"Hold for attended printing=Off", {"@PJL SET ATTENDEDMODE = OFF\n"}},
-    {"Hold for attended printing=On", {"@PJL SET ATTENDEDMODE = ON\n"}},
+    // The basket holds no job for attended printing.
+    {"Hold for attended printing=On", {"@PJL SET ATTENDEDMODE = ON\n"}, "Output destination=Stacker"},
     {"Gloss enhancer=Off", {"@PJL SET GLOSSENHANCER = OFF\n"}},
     {"Gloss enhancer=Inked area", {"@PJL SET GLOSSENHANCER = INKEDAREA\n"}},
     {"Gloss enhancer=Full page", {"@PJL SET GLOSSENHANCER = FULLPAGE\n"}},
