@@ -338,7 +338,8 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(Utf8ToWide(*printerName), error);
   if (!host) return report.Failure("printer \"" + *printerName + "\" cannot render: " + error);
   const SIZEL paper = host->PaperMicrometres(devmode);
-  if (const std::string wide = WidestPaperCheck::Scaled(*printerName, paper, settings); !wide.empty()) {
+  WidestPaperCheck widestPaper(*printerName);
+  if (const std::string wide = widestPaper.Scaled(paper, settings); !wide.empty()) {
     return report.Failure(wide);
   }
   // A picture is fitted to the paper of the job.
@@ -371,7 +372,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   // on the paper once the driver has said how it turns it: a page the automatic rotation would turn
   // a second time is turned onto the paper the other way.
   options.refusal = [&](const std::vector<standin::RenderEscape>& answers) {
-    const std::string wide = WidestPaperCheck::Turned(*printerName, paper, settings, answers);
+    const std::string wide = widestPaper.Turned(paper, settings, answers);
     if (!wide.empty()) return wide;
     how.paperTurnedAfter = rotatesAutomatically && RollFitWarning::QuarterTurns(answers) == 1;
     arrangement = MixedPageSizes::Arrange(*document, RollFitWarning::PageOfPaper(paper, answers), pages, how);
