@@ -304,6 +304,11 @@ const Sequence kSequences[] = {
      {"media set P --input kind=roll,index=1,width=24in,id=1",
       "print $S/text-page.txt --printer P --paper A2 --rotate auto --output /dev/null"},
      {"ocelctl print: the page is turned by a quarter by the automatic rotation, to save roll\n"}},
+    // Without --rotate the rotation is the printing preferences' own.
+    {"APageThePreferredAutomaticRotationTurnsIsSaid",
+     {"media set P --input kind=roll,index=1,width=24in,id=1", "options P --set \"Rotation=Automatic rotation\"",
+      "print $S/text-page.txt --printer P --paper A2 --output /dev/null"},
+     {"ocelctl print: the page is turned by a quarter by the automatic rotation, to save roll\n"}},
     {"AUsageErrorIsTheLineAtFaultAndWhereToReadMore",
      {"!2 print $S/text-page.txt --printer P --copies none"},
      {"ocelctl print: bad value \"none\" for --copies: expected a count from 1\nsee \"ocelctl help print\" for the "

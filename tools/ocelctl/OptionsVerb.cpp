@@ -320,11 +320,20 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
                                     const std::vector<std::pair<DWORD, std::string>>& choices,
                                     std::vector<BYTE>& devmode, std::vector<std::string>& notKept, long long copies,
                                     std::vector<std::string>* changed, const JobTexts* texts,
-                                    const std::vector<std::pair<DWORD, LONG>>* numbers) {
+                                    const std::vector<std::pair<DWORD, LONG>>* numbers,
+                                    std::map<DWORD, std::string>* preferred) {
   PreferencesModel model(printerName);
   const std::string problem = model.Open();
   if (!problem.empty()) return problem;
   const std::vector<FeatureEntry> features = model.Features();
+  if (preferred != nullptr) {
+    for (const FeatureEntry& feature : features) {
+      const DWORD current = model.Current(feature.id);
+      for (const auto& option : feature.options) {
+        if (option.id == current) (*preferred)[feature.id] = option.optionName;
+      }
+    }
+  }
   PreferencesModel::Resolved resolved;
   const std::string unknown = PreferencesModel::ResolveById(features, choices, resolved);
   if (!unknown.empty()) return unknown;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,7 +50,9 @@ class OptionsVerb : public Verb {
   // (when given) the other features they changed, as "options --set" reports both. Texts (when
   // given) fill the job's text fields. Numbers (when given: feature id, value) are the values of
   // features the user types (a scale in percent), each within the feature's range; a number
-  // outside it is a problem.
+  // outside it is a problem. Preferred (when given) receives each listed feature's option, by its
+  // own name, as the preferences hold it before the choices: the job reads them off this model
+  // rather than building another.
   // What an account id may be, in words ("1 to N characters ..."): its limit and the characters
   // the job's text would not send as typed.
   static std::string AccountIdRule();
@@ -62,7 +65,8 @@ class OptionsVerb : public Verb {
                                 const std::vector<std::pair<DWORD, std::string>>& choices, std::vector<BYTE>& devmode,
                                 std::vector<std::string>& notKept, long long copies = 0,
                                 std::vector<std::string>* changed = nullptr, const JobTexts* texts = nullptr,
-                                const std::vector<std::pair<DWORD, LONG>>* numbers = nullptr);
+                                const std::vector<std::pair<DWORD, LONG>>* numbers = nullptr,
+                                std::map<DWORD, std::string>* preferred = nullptr);
 
   // The printer's model holding the user's printing preferences (the driver's defaults when he
   // stored none) with a job's settings and then the choices (feature name, option name, as "--set"

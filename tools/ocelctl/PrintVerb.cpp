@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <string_view>
@@ -169,17 +170,10 @@ bool CopyToStream(const std::u16string& file, std::ostream& out) {
 
 // Whether the job's rotation is the driver's automatic one: as --rotate names it, else as the
 // printing preferences hold it.
-bool RotatesAutomatically(const Arguments& args, const std::string& printerName) {
+bool RotatesAutomatically(const Arguments& args, const std::map<DWORD, std::string>& preferred) {
   if (const auto rotate = args.Value("--rotate")) return *rotate == "auto";
-  PreferencesModel model(printerName);
-  if (!model.Open().empty()) return false;
-  const std::vector<PreferencesModel::FeatureEntry> features = model.Features();
-  const auto rotation = std::find_if(features.begin(), features.end(),
-                                     [](const auto& feature) { return feature.id == kFeatureRotation; });
-  if (rotation == features.end()) return false;
-  const DWORD current = model.Current(kFeatureRotation);
-  return std::any_of(rotation->options.begin(), rotation->options.end(),
-                     [&](const auto& option) { return option.id == current && option.optionName == "AutoRotate"; });
+  const auto rotation = preferred.find(kFeatureRotation);
+  return rotation != preferred.end() && rotation->second == "AutoRotate";
 }
 
 // What the automatic rotation turned, said of the pages it turned: all but those laid turned onto
@@ -361,8 +355,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   std::vector<BYTE> devmode;
   std::vector<std::string> notKept;
   std::vector<std::string> changed;
+  std::map<DWORD, std::string> preferred;
   const std::string problem = OptionsVerb::JobDevmode(*printerName, settings.choices, devmode, notKept, copies,
-                                                      &changed, &texts, &settings.numbers);
+                                                      &changed, &texts, &settings.numbers, &preferred);
   if (!problem.empty()) return report.Failure(problem);
   // As "options --set" reports them; a choice named on the command line that the printer refuses
   // prints nothing, rather than the job on other settings.
@@ -384,7 +379,8 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(Utf8ToWide(*printerName), error);
   if (!host) return report.Failure("printer \"" + *printerName + "\" cannot render: " + error);
   const SIZEL paper = host->PaperMicrometres(devmode);
-  if (const std::string wide = WidestPaperCheck::Scaled(*printerName, paper, settings); !wide.empty()) {
+  WidestPaperCheck widestPaper(*printerName);
+  if (const std::string wide = widestPaper.Scaled(paper, settings); !wide.empty()) {
     return report.Failure(wide);
   }
   // A picture is fitted to the paper of the job.
@@ -400,7 +396,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   MixedPageSizes::How how;
   // Fitted to a paper with no document paper named, each page is fitted to it.
   how.fitEveryPage = args.Value("--fit-to").has_value() && !args.Value("--paper").has_value();
-  const bool rotatesAutomatically = RotatesAutomatically(args, *printerName);
+  const bool rotatesAutomatically = RotatesAutomatically(args, preferred);
   MixedPageSizes::Arrangement arrangement;
   const TemporaryFile temporary(streamToStandardOutput);
   const JobOutput output = OutputOf(args, *printerName, file, temporary);
@@ -418,7 +414,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   // a second time is turned onto the paper the other way.
   standin::RenderJobResult result;
   options.refusal = [&](const std::vector<standin::RenderEscape>& answers) {
-    const std::string wide = WidestPaperCheck::Turned(*printerName, paper, settings, answers);
+    const std::string wide = widestPaper.Turned(paper, settings, answers);
     if (!wide.empty()) return wide;
     how.paperTurnedAfter = rotatesAutomatically && RollFitWarning::QuarterTurns(answers) == 1;
     how.printable = result.printableOnPaper;

@@ -23,17 +23,19 @@ std::optional<LONG> ScaleOf(const JobSettings& settings) {
   return scale->second;
 }
 
-// The printer's widest paper, micrometres (its largest extent's width); 0 when it does not say.
-double Widest(const std::string& printerName) {
-  const int packed = DeviceCapabilitiesW(Utf8ToWide(printerName).c_str(), nullptr, DC_MAXEXTENT, nullptr, nullptr);
-  // The width in the low word, in tenths of a millimetre.
-  return packed <= 0 ? 0 : static_cast<double>(static_cast<DWORD>(packed) & 0xFFFF) * kMicrometresPerTenth;
+}  // namespace
+
+double WidestPaperCheck::Widest() {
+  if (!m_widest) {
+    // Its largest extent's width, in the low word, in tenths of a millimetre.
+    const int packed = DeviceCapabilitiesW(Utf8ToWide(m_printerName).c_str(), nullptr, DC_MAXEXTENT, nullptr, nullptr);
+    m_widest = packed <= 0 ? 0 : static_cast<double>(static_cast<DWORD>(packed) & 0xFFFF) * kMicrometresPerTenth;
+  }
+  return *m_widest;
 }
 
-// "SUBJECT X mm across[ QUALIFIER]; the printer's widest paper is Y mm (Z in)", or empty when it fits.
-std::string Problem(const std::string& printerName, const std::string& subject, double across,
-                    const std::string& qualifier) {
-  const double widest = Widest(printerName);
+std::string WidestPaperCheck::Problem(const std::string& subject, double across, const std::string& qualifier) {
+  const double widest = Widest();
   if (widest <= 0 || across <= widest) return std::string();
   char text[200];
   std::snprintf(text, sizeof text, "%s %.1f mm across%s; the printer's widest paper is %.1f mm (%.1f in)",
@@ -41,17 +43,15 @@ std::string Problem(const std::string& printerName, const std::string& subject, 
   return text;
 }
 
-}  // namespace
-
-std::string WidestPaperCheck::Scaled(const std::string& printerName, SIZEL paper, const JobSettings& settings) {
+std::string WidestPaperCheck::Scaled(SIZEL paper, const JobSettings& settings) {
   const std::optional<LONG> scale = ScaleOf(settings);
   if (!scale) return std::string();
-  return Problem(printerName, "the page scaled to " + std::to_string(*scale) + " % is",
+  return Problem("the page scaled to " + std::to_string(*scale) + " % is",
                  static_cast<double>(std::min(paper.cx, paper.cy)) * *scale / 100, " at its narrowest");
 }
 
-std::string WidestPaperCheck::Turned(const std::string& printerName, SIZEL paper, const JobSettings& settings,
+std::string WidestPaperCheck::Turned(SIZEL paper, const JobSettings& settings,
                                      const std::vector<standin::RenderEscape>& answers) {
   const double across = static_cast<double>(RollFitWarning::Across(paper, answers)) * ScaleOf(settings).value_or(100);
-  return Problem(printerName, "the page as it is turned for printing is", across / 100, "");
+  return Problem("the page as it is turned for printing is", across / 100, "");
 }
