@@ -64,13 +64,14 @@ class PrinterFor {
   bool m_owned = false;
 };
 
-// The user's own default devmode of the printer (GetPrinterW level 9); empty when he has none.
-std::vector<BYTE> UsersDevmode(HANDLE printer) {
+// The devmode of a GetPrinterW level (9 the user's own, 8 the printer's); empty when it has none.
+std::vector<BYTE> DevmodeOfLevel(HANDLE printer, DWORD level) {
   DWORD needed = 0;
-  GetPrinterW(printer, 9, nullptr, 0, &needed);
+  GetPrinterW(printer, level, nullptr, 0, &needed);
   if (needed == 0) return {};
   std::vector<BYTE> block(needed);
-  if (!GetPrinterW(printer, 9, block.data(), needed, &needed)) return {};
+  if (!GetPrinterW(printer, level, block.data(), needed, &needed)) return {};
+  // Levels 8 and 9 are one devmode pointer alike.
   const DEVMODEW* devmode = reinterpret_cast<const PRINTER_INFO_9W*>(block.data())->pDevMode;
   if (devmode == nullptr) return {};
   const auto* bytes = reinterpret_cast<const BYTE*>(devmode);
@@ -119,25 +120,18 @@ LONG DocumentProperties(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMOD
   // A driver that cannot tell the size of its devmodes (0 is how a failed driver entry answers)
   // cannot fill one either: the call fails with the driver's last error.
   if (size < static_cast<LONG>(sizeof(DEVMODEW))) return -1;
-  // Without an input devmode the driver starts from the user's printing preferences; without
-  // those, from its own defaults (the printer's default devmode, which it made when the printer
-  // was added).
+  // Without an input devmode the driver starts from the printer's default one: the user's printing
+  // preferences, else the printer's default devmode, else the driver's own defaults.
   std::vector<BYTE> defaults;
   if (((fMode & DM_IN_BUFFER) == 0 || pInput == nullptr) && !t_answeringWithDefault) {
-    defaults = UsersDevmode(printer.Handle());
+    defaults = DevmodeOfLevel(printer.Handle(), 9);
+    if (defaults.empty()) defaults = DevmodeOfLevel(printer.Handle(), 8);
   }
-  const AnsweringWithDefault answering(!defaults.empty());
   if (!defaults.empty()) {
-    // As the driver makes it valid for the printer now: the devmode the call starts from.
-    std::vector<BYTE> valid(static_cast<size_t>(size));
-    header.pdmIn = reinterpret_cast<PDEVMODEW>(defaults.data());
-    header.pdmOut = reinterpret_cast<PDEVMODEW>(valid.data());
-    header.cbOut = static_cast<DWORD>(size);
-    header.fMode = DM_IN_BUFFER | DM_OUT_BUFFER;
-    if (entry(nullptr, reinterpret_cast<LPARAM>(&header)) == kDialogOk) defaults = std::move(valid);
     pInput = reinterpret_cast<PDEVMODEW>(defaults.data());
     fMode |= DM_IN_BUFFER;
   }
+  const AnsweringWithDefault answering(!defaults.empty());
   header.pdmIn = pInput;
   header.pdmOut = pOutput;
   header.cbOut = static_cast<DWORD>(size);
