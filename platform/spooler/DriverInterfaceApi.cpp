@@ -64,37 +64,6 @@ class PrinterFor {
   bool m_owned = false;
 };
 
-// The devmode of a GetPrinterW level (9 the user's own, 8 the printer's); empty when it has none.
-std::vector<BYTE> DevmodeOfLevel(HANDLE printer, DWORD level) {
-  DWORD needed = 0;
-  GetPrinterW(printer, level, nullptr, 0, &needed);
-  if (needed == 0) return {};
-  std::vector<BYTE> block(needed);
-  if (!GetPrinterW(printer, level, block.data(), needed, &needed)) return {};
-  // Levels 8 and 9 are one devmode pointer alike.
-  const DEVMODEW* devmode = reinterpret_cast<const PRINTER_INFO_9W*>(block.data())->pDevMode;
-  if (devmode == nullptr) return {};
-  const auto* bytes = reinterpret_cast<const BYTE*>(devmode);
-  return std::vector<BYTE>(bytes, bytes + devmode->dmSize + devmode->dmDriverExtra);
-}
-
-// Set while the driver answers a call the spooler gave the default devmode: a call the driver makes
-// meanwhile for its own defaults gets them.
-thread_local bool t_answeringWithDefault = false;
-
-class AnsweringWithDefault {
- public:
-  explicit AnsweringWithDefault(bool given) : m_outer(t_answeringWithDefault) {
-    t_answeringWithDefault = m_outer || given;
-  }
-  ~AnsweringWithDefault() { t_answeringWithDefault = m_outer; }
-  AnsweringWithDefault(const AnsweringWithDefault&) = delete;
-  AnsweringWithDefault& operator=(const AnsweringWithDefault&) = delete;
-
- private:
-  bool m_outer;
-};
-
 LONG DocumentProperties(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMODEW pOutput, PDEVMODEW pInput,
                         DWORD fMode) {
   PrinterFor printer(hPrinter, pDeviceName);
@@ -120,18 +89,6 @@ LONG DocumentProperties(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, PDEVMOD
   // A driver that cannot tell the size of its devmodes (0 is how a failed driver entry answers)
   // cannot fill one either: the call fails with the driver's last error.
   if (size < static_cast<LONG>(sizeof(DEVMODEW))) return -1;
-  // Without an input devmode the driver starts from the printer's default one: the user's printing
-  // preferences, else the printer's default devmode, else the driver's own defaults.
-  std::vector<BYTE> defaults;
-  if (((fMode & DM_IN_BUFFER) == 0 || pInput == nullptr) && !t_answeringWithDefault) {
-    defaults = DevmodeOfLevel(printer.Handle(), 9);
-    if (defaults.empty()) defaults = DevmodeOfLevel(printer.Handle(), 8);
-  }
-  if (!defaults.empty()) {
-    pInput = reinterpret_cast<PDEVMODEW>(defaults.data());
-    fMode |= DM_IN_BUFFER;
-  }
-  const AnsweringWithDefault answering(!defaults.empty());
   header.pdmIn = pInput;
   header.pdmOut = pOutput;
   header.cbOut = static_cast<DWORD>(size);

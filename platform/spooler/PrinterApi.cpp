@@ -1,9 +1,6 @@
 // Printers: open, close, query, add and delete.
 #include <algorithm>
 #include <atomic>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "AccessPolicy.h"
 #include "ApiResult.h"
@@ -131,24 +128,6 @@ DWORD PackPrinterInfo(const PrinterLocation& location, const PrinterRecord& prin
     default:
       return ERROR_INVALID_LEVEL;
   }
-}
-
-// A printer added without a default devmode gets the driver's defaults as its own (levels 2 and
-// 8), as the platform's spooler makes them; a driver that cannot make them leaves it without one.
-void StoreDriverDefaults(const PrinterLocation& location, HANDLE printer) {
-  const std::u16string name = location.FullName();
-  const LONG size = DocumentPropertiesW(nullptr, printer, name.c_str(), nullptr, nullptr, 0);
-  if (size < static_cast<LONG>(sizeof(DEVMODEW))) return;
-  std::vector<BYTE> devmode(static_cast<size_t>(size));
-  auto* defaults = reinterpret_cast<DEVMODEW*>(devmode.data());
-  constexpr LONG kMade = 1;  // IDOK
-  if (DocumentPropertiesW(nullptr, printer, name.c_str(), defaults, nullptr, DM_OUT_BUFFER) != kMade) return;
-  std::optional<PrinterRecord> record = PrinterStore::Load(location);
-  if (!record) return;
-  devmode.resize(std::min(devmode.size(), static_cast<size_t>(defaults->dmSize) + defaults->dmDriverExtra));
-  record->devmode = std::move(devmode);
-  // Without them the printer stands as added.
-  static_cast<void>(PrinterStore::Update(location, *record));
 }
 
 DWORD ValidateNewPrinter(const std::u16string& server, const PRINTER_INFO_2W& info) {
@@ -285,10 +264,7 @@ HANDLE WINAPI AddPrinterW(LPCWSTR pName, DWORD Level, LPBYTE pPrinter) {
       return OpenLocation(fullName.c_str(), &opened, &defaults);
     });
     // The driver sets the new printer up; a driver that cannot leaves no printer behind.
-    if (handed && DriverEvents::PrinterEvent(location, PRINTER_EVENT_INITIALIZE)) {
-      if (info.pDevMode == nullptr) StoreDriverDefaults(location, opened);
-      return TRUE;
-    }
+    if (handed && DriverEvents::PrinterEvent(location, PRINTER_EVENT_INITIALIZE)) return TRUE;
     const DWORD error =
         handed ? (GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_INVALID_PRINTER_COMMAND) : GetLastError();
     if (handed) {

@@ -16,10 +16,7 @@
 #include "JobStreamReadBack.h"
 #include "WholeJobTestSupport.h"
 #include "common/ownership/PrinterHandle.h"
-#include "standin/CurrentUser.h"
-#include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterTickets.h"
-#include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
 
@@ -49,21 +46,22 @@ class DefaultDevmodeRoadsTest : public wholejob::WholeJobTest {
   }
 
   // The printer's default devmode as GetPrinterW level 2 gives it; empty when it gives none. The
-  // spooler makes the driver's defaults the printer's when it adds it.
-  static std::vector<BYTE> PrinterDefaults() { return DevmodeOfLevel(2); }
-
-  // The devmode of a GetPrinterW level (2, 8 or 9); empty when it has none.
-  static std::vector<BYTE> DevmodeOfLevel(DWORD level) {
+  // stand-in's spooler keeps none for a printer added without one: the driver's defaults are made
+  // the printer's first, as the platform's spooler makes them when it adds a printer.
+  static std::vector<BYTE> PrinterDefaults() {
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
     HANDLE opened = nullptr;
-    if (!OpenPrinterW(const_cast<LPWSTR>(kDefaultsPrinter), &opened, nullptr)) return {};
+    if (!OpenPrinterW(const_cast<LPWSTR>(kDefaultsPrinter), &opened, &access)) return {};
     const PrinterHandle printer(opened);
+    std::vector<BYTE> defaults = DocumentDefaults();
+    PRINTER_INFO_8W stored{reinterpret_cast<DEVMODEW*>(defaults.data())};
+    if (defaults.empty() || !SetPrinterW(printer.get(), 8, reinterpret_cast<BYTE*>(&stored), 0)) return {};
     DWORD needed = 0;
-    GetPrinterW(printer.get(), level, nullptr, 0, &needed);
+    GetPrinterW(printer.get(), 2, nullptr, 0, &needed);
     if (needed == 0) return {};
     std::vector<BYTE> info(needed);
-    if (!GetPrinterW(printer.get(), level, info.data(), needed, &needed)) return {};
-    const DEVMODEW* devmode = level == 2 ? reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pDevMode
-                                         : reinterpret_cast<const PRINTER_INFO_9W*>(info.data())->pDevMode;
+    if (!GetPrinterW(printer.get(), 2, info.data(), needed, &needed)) return {};
+    const DEVMODEW* devmode = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pDevMode;
     if (devmode == nullptr) return {};
     const BYTE* bytes = reinterpret_cast<const BYTE*>(devmode);
     return std::vector<BYTE>(bytes, bytes + devmode->dmSize + devmode->dmDriverExtra);
@@ -112,47 +110,6 @@ TEST_F(DefaultDevmodeRoadsTest, TheDefaultSettingsPrintOnEveryRoad) {
     EXPECT_EQ(back.Setting("RESOLUTION"), "600");
     EXPECT_EQ(back.Setting("MEDIAID"), "\"0\"");
   }
-}
-
-// An application starts from the user's printing preferences, as the tool prints with them; the
-// printer's default devmode (levels 2 and 8) stays the driver's, and another user starts from it.
-TEST_F(DefaultDevmodeRoadsTest, AnApplicationStartsFromTheUsersPreferences) {
-  ASSERT_EQ(verbtest::RunVerb<OptionsVerb>(
-                {"LX44", "--set", "Paper size=A1", "--set", "Orientation=Landscape", "--set", "Copies=3"})
-                .code,
-            kExitOk);
-  const std::vector<BYTE> application = DocumentDefaults();
-  ASSERT_GE(application.size(), sizeof(DEVMODEW));
-  const auto* chosen = reinterpret_cast<const DEVMODEW*>(application.data());
-  const std::vector<BYTE> preferences = DevmodeOfLevel(9);
-  ASSERT_GE(preferences.size(), sizeof(DEVMODEW));
-  EXPECT_EQ(chosen->dmPaperSize, reinterpret_cast<const DEVMODEW*>(preferences.data())->dmPaperSize);
-  EXPECT_NE(chosen->dmPaperSize, 1);
-  EXPECT_EQ(chosen->dmOrientation, DMORIENT_LANDSCAPE);
-  EXPECT_EQ(chosen->dmCopies, 3);
-  for (const DWORD level : {2u, 8u}) {
-    SCOPED_TRACE(level);
-    const std::vector<BYTE> printerDefaults = DevmodeOfLevel(level);
-    ASSERT_GE(printerDefaults.size(), sizeof(DEVMODEW));
-    EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(printerDefaults.data())->dmPaperSize, 1);
-  }
-  // The preferences print as the tool prints them.
-  const std::unique_ptr<standin::PrintDocument> job =
-      TextJob(jobinputtest::ReadFile(std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt"));
-  ASSERT_TRUE(job);
-  standin::PrintDocumentPages pages(*job);
-  standin::RenderJobResult result;
-  const streamread::JobStreamReadBack back = streamread::ReadJobStream(Print(application, pages, {}, result));
-  EXPECT_EQ(back.Setting("COPIES"), "3");
-  EXPECT_EQ(back.Setting("PAPERWIDTH"), "23841");
-
-  const std::u16string user = standin::CurrentUserName();
-  standin::SetCurrentUser(u"someone-else");
-  const std::vector<BYTE> another = DocumentDefaults();
-  standin::SetCurrentUser(user);
-  ASSERT_GE(another.size(), sizeof(DEVMODEW));
-  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(another.data())->dmPaperSize, 1);
-  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(another.data())->dmCopies, 1);
 }
 
 }  // namespace
