@@ -406,6 +406,12 @@ HRESULT CTarnuUIEvents::MergeFromPublicDevmode(CZoruConfigController* controller
     DevmodeModelBridge bridge = Bridge(controller);
     HRESULT result = E_FAIL;
     for (const PublicDevmodeFields::ApplicationField& field : PublicDevmodeFields::ApplicationFields) {
+      // The model holds every feature, so that the constraints act on all of them; the application
+      // changed only the fields the document event found altered, and only those are its choices.
+      if (!m_applicationChanged.empty() && std::find(m_applicationChanged.begin(), m_applicationChanged.end(),
+                                                     field.featureId) == m_applicationChanged.end()) {
+        continue;
+      }
       LONG value = 0;
       if (!PublicDevmodeFields::ApplicationChoice(*publicDevmode, *privateDevmode, field, &value)) continue;
       DWORD optionId = 0;
