@@ -59,7 +59,6 @@ constexpr OptionIsRule kBoolOptionRules[] = {
     {26, 4281, 2, Unreadable::NoValue},
     {27, 4262, 2, Unreadable::NoValue},
     {28, kFeatureShowPreviewBeforePrinting, 2, Unreadable::NoValue},
-    {30, kFeatureRollWidth, 1, Unreadable::NoValue},
     {32, 4355, 2, Unreadable::NoValue},
     {34, kFeaturePreviewAsEPS, 2, Unreadable::NoValue},
     {35, kFeatureCollate, 2, Unreadable::NoValue},
@@ -489,6 +488,8 @@ bool CZoruSnapshotSettingsImporter::BoolValue(DWORD key, bool* value) {
     case 29:
       *value = m_pSnapshot->IsOptionValidForFeature(kFeatureRotation, 2, &flag) == ZORU_SUCCESS && flag != 0;
       return true;
+    case 30:
+      return NoRollWidthChosen(value);
     case 33:
       *value = m_pSnapshot->IsFeaturePresent(kFeatureJobAccountID) != 0;
       return true;
@@ -631,6 +632,17 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
       ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"Key(Dword: %d) is invalid", key);
       return false;
   }
+}
+
+bool CZoruSnapshotSettingsImporter::NoRollWidthChosen(bool* value) {
+  DWORD option = 0;
+  if (!getCurrentSelectedOptionForFeature(kFeatureRollWidth, &option)) return false;
+  // The sheets lay the page out for no chosen roll on the default option as on "any roll": the job
+  // reads both alike, so that it turns a page as the preview shows it.
+  DWORD defaultOption = 0;
+  *value = option == 1 || (m_pSnapshot->GetDefaultOption(kFeatureRollWidth, &defaultOption) == ZORU_SUCCESS &&
+                           option == defaultOption);
+  return true;
 }
 
 bool CZoruSnapshotSettingsImporter::RollWidthKey(DWORD* value) {

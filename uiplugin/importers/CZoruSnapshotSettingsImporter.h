@@ -73,6 +73,8 @@ class CZoruSnapshotSettingsImporter : public CBaseImporter {
   bool EnumValue(DWORD key, LONG* value);
   bool StringValue(DWORD key, std::u16string* value);
   bool DataValue(DWORD key, std::vector<BYTE>* value);
+  // Bool 30: no roll width is chosen for the automatic rotation ("any roll" or the default option).
+  bool NoRollWidthChosen(bool* value);
   bool RollWidthKey(DWORD* value);
   // The percentage the job is printed at (Dword 2): the scale only while the page is resized by a
   // percentage; in the other resizing modes the page is printed at its size or fitted, and a scale

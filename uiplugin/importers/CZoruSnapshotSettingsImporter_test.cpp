@@ -31,6 +31,8 @@ const std::map<DWORD, DWORD> kChanged = {
     {4229, 2}, {4314, 1}, {4268, 2},   {4263, 2}, {4118, 2}, {4220, 2}, {4317, 3}, {4284, 2},
     {4236, 2}, {4235, 7}, {4131, 250}, {4280, 1}, {4223, 1}, {4120, 3},
 };
+// A roll width chosen for the automatic rotation, neither "any roll" nor the default.
+const std::map<DWORD, DWORD> kRollChosen = {{4314, 6}};
 
 using Value = std::variant<std::monostate, bool, DWORD, LONG, std::u16string>;
 constexpr std::monostate NoValue{};
@@ -44,6 +46,7 @@ struct Row {
 
 const std::map<DWORD, DWORD>* const Def = &kDefaults;
 const std::map<DWORD, DWORD>* const Chg = &kChanged;
+const std::map<DWORD, DWORD>* const Roll = &kRollChosen;
 
 // Every key the importer has a rule for, with the value the sample model gives it.
 const Row kRows[] = {
@@ -74,8 +77,10 @@ const Row kRows[] = {
     {B, 27, Def, false},
     {B, 28, Def, false},
     {B, 29, Def, true},
-    {B, 30, Def, false},
+    // The default roll width, as "any roll", is no roll chosen.
+    {B, 30, Def, true},
     {B, 30, Chg, true},
+    {B, 30, Roll, false},
     {B, 32, Def, false},
     {B, 33, Def, true},
     {B, 34, Def, false},
@@ -103,6 +108,7 @@ const Row kRows[] = {
     {D, 317, Def, DWORD{600}},
     {D, 318, Def, DWORD{1117600}},
     {D, 318, Chg, DWORD{0}},
+    {D, 318, Roll, DWORD{914400}},
     {D, 319, Def, DWORD{4400}},
     {D, 320, Def, DWORD{279400}},
     {D, 320, Chg, DWORD{558800}},
@@ -277,11 +283,13 @@ class SnapshotImporterTest : public SamplePrinterTest {
 std::string Describe(const Row& row) {
   static const char* const kTypes[] = {"Bool", "Dword", "Enum", "String", "Data"};
   return std::string(kTypes[row.type]) + " " + std::to_string(row.key) +
-         (row.selections == Def ? " (defaults)" : " (changed)");
+         (row.selections == Def   ? " (defaults)"
+          : row.selections == Chg ? " (changed)"
+                                  : " (a roll chosen)");
 }
 
 TEST_F(SnapshotImporterTest, EveryKeyFromTheDefaultAndTheChangedSelections) {
-  for (const std::map<DWORD, DWORD>* selections : {Def, Chg}) {
+  for (const std::map<DWORD, DWORD>* selections : {Def, Chg, Roll}) {
     Select(*selections);
     Import();
     for (const Row& row : kRows) {
