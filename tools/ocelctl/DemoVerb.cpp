@@ -60,8 +60,10 @@ int DemoVerb::AddSamplePrinter(std::ostream& out, std::ostream& err) {
 
 int DemoVerb::LoadSampleMedia(std::ostream& out, std::ostream& err) {
   MediaVerb media;
-  if (media.Run({"set", "LX44", "--model", "LX44", "--input", "kind=roll,index=1,width=36in,id=9101,name=Plain Paper",
-                 "--input", "kind=roll,index=2,width=24in,id=9106,name=Photo Gloss"},
+  // Each roll carries the media id of its media type, by which the automatic rotation matches a
+  // job's medium to the rolls loaded.
+  if (media.Run({"set", "LX44", "--model", "LX44", "--input", "kind=roll,index=1,width=36in,id=1,name=Plain Paper",
+                 "--input", "kind=roll,index=2,width=24in,id=6,name=Photo Gloss"},
                 out, err) != kExitOk)
     return 1;
   if (media.Run({"show", "LX44"}, out, err) != kExitOk) return 1;

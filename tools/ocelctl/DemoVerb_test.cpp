@@ -16,6 +16,7 @@
 #include "TemporaryRoot.h"
 #include "standin/SystemRoot.h"
 #include "tools/ocelctl/DebugConfigFile.h"
+#include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
@@ -159,6 +160,25 @@ TEST_F(DemoVerbTest, PrintsEachSampleOnThePaperItIsMadeFor) {
     EXPECT_NEAR(decipoints("PAPERLENGTH"), sample.lengthInches * 720 + 2, 3);
     EXPECT_EQ(back.pages.size(), 1u);
   }
+}
+
+// The demo's rolls carry the media ids of their media types, so the automatic rotation matches a
+// job to the rolls of its medium: an ANSI D page on photo gloss, 22 inches upright, is not turned to
+// its 34 inches, wider than the only photo-gloss roll (24 inches).
+TEST_F(DemoVerbTest, TheSampleRollsAreMatchedByTheirMedia) {
+  ASSERT_EQ(PlainRun().outcome.code, kExitOk) << PlainRun().outcome.err;
+  standin::SetSystemRoot(PlainRun().root);
+  const std::string job = PlainRun().root + "/frame.txt";
+  std::ofstream(job) << "page 612 792\nstroke #000000 2 path M 10 10 L 600 10 L 600 780\n";
+  const std::string output = PlainRun().root + "/gloss.prn";
+  const Outcome printed = verbtest::RunVerb<PrintVerb>({job, "--printer", "LX44", "--paper", "ANSI D", "--media",
+                                                        "Photo Gloss", "--rotate", "auto", "--output", output});
+  standin::SetSystemRoot(Root());
+  ASSERT_EQ(printed.code, kExitOk) << printed.err;
+  EXPECT_FALSE(verbtest::Has(printed.err, "turned by a quarter")) << printed.err;
+  const std::optional<std::string> stream = ReadFile(output);
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(streamread::ReadJobStream(*stream).Setting("PAPERWIDTH").value_or("nothing"), "15842");
 }
 
 }  // namespace

@@ -429,7 +429,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   progress.End();
   if (!printed) return report.Failure(result.refused ? result.error : "the job failed: " + result.error);
   const std::string tooWide = RollFitWarning::Text(*printerName, RollFitWarning::Across(paper, result.escapes),
-                                                   RollFitWarning::WidestLoadedRoll(*printerName));
+                                                   RollFitWarning::WidestLoadedRoll(*printerName, devmode));
   if (!tooWide.empty()) report.Err() << report.Command() << ": warning: " << tooWide << "\n";
   if (RollFitWarning::TurnedByAQuarter(result.escapes) && rotatesAutomatically) {
     const std::string turned = AutomaticallyTurned(document->PageCount(), arrangement.turned);

@@ -202,6 +202,49 @@ TEST_F(PrintOnPrinterTest, AutomaticRotationFitsThePageToTheLoadedRoll) {
   }
 }
 
+// On the settings as they come (no roll width chosen for the automatic rotation, the data's default)
+// the job lays the page out for the rolls loaded of its medium, as the preview does: a 36-inch roll
+// of plain paper and a 24-inch roll of photo gloss, media ids 1 and 6 as the media types have them;
+// plain paper prints on any unprotected roll. A page wider than every roll of its medium is warned
+// of, whatever wider roll of another medium is loaded.
+TEST_F(PrintOnPrinterTest, OnTheDefaultsTheAutomaticRotationLaysThePageOnTheRollsOfItsMedium) {
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44 USB", "--port", "USB001"}).code, kExitOk);
+  const Outcome set = RunVerb<MediaVerb>({"set", "LX44 USB", "--input", "kind=roll,index=1,width=36in,id=1", "--input",
+                                          "kind=roll,index=2,width=24in,id=6"});
+  ASSERT_EQ(set.code, kExitOk) << set.err;
+  const std::string job = Job("frame.txt", "page 612 792\nstroke #000000 2 path M 10 10 L 600 10 L 600 780\n");
+  const std::string output = Root() + "/auto.prn";
+  const struct {
+    const char* paper;
+    const char* media;
+    long width;  // decipoints across
+    bool turned;
+    const char* warning;  // empty when none
+  } rows[] = {
+      {"ANSI D", "Plain Paper", 15842, false, ""},  // 22 in upright, on the 24-inch roll
+      {"ANSI D", "Photo Gloss", 15842, false, ""},  // not turned to 34 in, wider than its roll
+      {"A1", "Photo Gloss", 16839, false, ""},      // 594 mm upright fit its roll
+      {"A2", "Plain Paper", 16839, true, ""},       // turned to 594 mm, on the 24-inch roll
+      {"A0", "Plain Paper", 23841, false, ""},      // 841 mm fit the 36-inch roll
+      {"A0", "Photo Gloss", 23841, false,
+       "the page is 841.0 mm across, wider than the widest roll loaded in "
+       "LX44 USB (609.6 mm, of the job's medium): it is cut at the roll's edge"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.paper) + " on " + row.media);
+    const Outcome outcome = Print({job, "--printer", "LX44 USB", "--paper", row.paper, "--media", row.media, "--rotate",
+                                   "auto", "--output", output});
+    ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+    EXPECT_EQ(Has(outcome.err, "the page is turned by a quarter by the automatic rotation"), row.turned) << outcome.err;
+    EXPECT_EQ(Has(outcome.err, "wider than the widest roll"), *row.warning != 0) << outcome.err;
+    if (*row.warning != 0) {
+      EXPECT_TRUE(Has(outcome.err, row.warning)) << outcome.err;
+    }
+    EXPECT_EQ(streamread::ReadJobStream(Read(output)).Setting("PAPERWIDTH").value_or("nothing"),
+              std::to_string(row.width));
+  }
+}
+
 TEST_F(PrintOnPrinterTest, TheSourceIsChosenByItsBinNameAndIsTheJobsSource) {
   const std::string job = Job("one-page.txt", "page 612 792\nfill #000000 rect 72 72 144 144\n");
   const std::string output = Root() + "/source.prn";

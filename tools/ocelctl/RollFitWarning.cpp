@@ -7,12 +7,17 @@
 #include "common/data/Database.h"
 #include "common/hostio/CHstIOWrapper.h"
 #include "common/printer/CPrinterService.h"
+#include "tools/ocelctl/JobDevmodeSettings.h"
 #include "tools/ocelctl/TextConversion.h"
 
 namespace {
 
 // The printer's inputs that hold rolls; a roll is reported to within a tenth of an inch.
 constexpr DWORD kRollInput = 3;
+// The job's settings that name its medium (its media type as decimal text) and the medium that
+// prints on any unprotected roll.
+constexpr DWORD kMediaTypeKey = 7;
+constexpr DWORD kAnyRollMediaTypeKey = 358;
 constexpr LONG kWidthTolerance = 2540;
 // The job-data record of the driver's print processor, and where it says whether the page is
 // turned: a rotation result other than 0, and the turn (3 a quarter, 6 three quarters).
@@ -101,26 +106,39 @@ LONG RollFitWarning::Across(SIZEL paper, const std::vector<standin::RenderEscape
   return TurnedByAQuarter(answers) ? printed.cy : printed.cx;
 }
 
-LONG RollFitWarning::WidestLoadedRoll(const std::string& printerName) {
+RollFitWarning::LoadedRoll RollFitWarning::WidestLoadedRoll(const std::string& printerName,
+                                                            const std::vector<BYTE>& jobDevmode) {
+  JobDevmodeSettings settings(jobDevmode);
+  std::u16string mediumText;
+  const LONG medium = settings.GetString(kMediaTypeKey, &mediumText) ? static_cast<LONG>(_wtoi(mediumText.c_str())) : 0;
+  DWORD anyMedium = 0;
+  const bool takesAnyRoll =
+      medium > 0 && settings.GetDword(kAnyRollMediaTypeKey, &anyMedium) && static_cast<LONG>(anyMedium) == medium;
   const std::u16string name = Utf8ToWide(printerName);
   CPrinterService service(name.c_str());
-  if (!service.Initialize()) return 0;
-  LONG widest = 0;
+  if (!service.Initialize()) return {};
+  LoadedRoll widest;
+  LoadedRoll widestOfMedium{0, true};
   {
     CHstIOWrapper media(&service);
     media.InitBidi();
     if (media.IsUpdated()) {
       for (const _TMediaInfo& input : media.Medias()) {
-        if (input.dwInputKind == kRollInput && input.dwLoaded != 0 && input.lWidth > widest) widest = input.lWidth;
+        if (input.dwInputKind != kRollInput || input.dwLoaded == 0) continue;
+        widest.width = std::max(widest.width, input.lWidth);
+        if (medium > 0 && (input.lMediaId == medium || (takesAnyRoll && input.dwProtected == 0))) {
+          widestOfMedium.width = std::max(widestOfMedium.width, input.lWidth);
+        }
       }
     }
   }
   Database::RemoveAndCloseConnection();
-  return widest;
+  return widestOfMedium.width > 0 ? widestOfMedium : widest;
 }
 
-std::string RollFitWarning::Text(const std::string& printerName, LONG across, LONG widestRoll) {
-  if (widestRoll <= 0 || across <= widestRoll + kWidthTolerance) return std::string();
+std::string RollFitWarning::Text(const std::string& printerName, LONG across, const LoadedRoll& widestRoll) {
+  if (widestRoll.width <= 0 || across <= widestRoll.width + kWidthTolerance) return std::string();
   return "the page is " + Millimetres(across) + " across, wider than the widest roll loaded in " + printerName + " (" +
-         Millimetres(widestRoll) + "): it is cut at the roll's edge";
+         Millimetres(widestRoll.width) + (widestRoll.ofTheJobsMedium ? ", of the job's medium" : "") +
+         "): it is cut at the roll's edge";
 }

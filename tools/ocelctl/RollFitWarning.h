@@ -33,11 +33,17 @@ class RollFitWarning {
   // the job-data answer says the page is.
   static LONG Across(SIZEL paper, const std::vector<standin::RenderEscape>& answers);
 
-  // The widest roll the printer reports loaded, micrometres; 0 when it reports none (the media are
-  // then the data file's, not the printer's).
-  static LONG WidestLoadedRoll(const std::string& printerName);
+  // The widest roll the printer reports loaded that the job's medium prints on, as the automatic
+  // rotation matches rolls to the job's medium (its media id, or any unprotected roll for the
+  // medium that takes any); without such a roll, the widest of any medium. Width 0 when the printer
+  // reports none (the media are then the data file's, not the printer's).
+  struct LoadedRoll {
+    LONG width = 0;
+    bool ofTheJobsMedium = false;
+  };
+  static LoadedRoll WidestLoadedRoll(const std::string& printerName, const std::vector<BYTE>& jobDevmode);
 
   // The warning for a page that far across on that widest roll; empty when it fits or no roll is
   // known.
-  static std::string Text(const std::string& printerName, LONG across, LONG widestRoll);
+  static std::string Text(const std::string& printerName, LONG across, const LoadedRoll& widestRoll);
 };

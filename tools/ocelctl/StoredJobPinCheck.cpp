@@ -1,11 +1,7 @@
 #include "tools/ocelctl/StoredJobPinCheck.h"
 
-#include <memory>
-
-#include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
 #include "common/jobstorage/StoredJobPin.h"
-#include "common/devmode/PrivateDmBlock.h"
-#include "common/settings/CTarnuSettingsManager.h"
+#include "tools/ocelctl/JobDevmodeSettings.h"
 #include "tools/ocelctl/JobSettingsArguments.h"
 
 namespace {
@@ -19,28 +15,15 @@ constexpr DWORD kPinKey = 28;
 }  // namespace
 
 std::string StoredJobPinCheck::Problem(const std::vector<BYTE>& devmode, const std::string& printerName) {
-  if (devmode.size() < sizeof(DEVMODEW)) return std::string();
-  const auto* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
-  if (publicPart->dmSize + static_cast<size_t>(publicPart->dmDriverExtra) != devmode.size() ||
-      !IsPrivateDevmodeValid(publicPart)) {
-    return std::string();
-  }
-  // The importer reads a copy of the block.
-  const auto block = std::make_unique<_TPrivateDm>(*PrivateDmOfDevmode(publicPart));
-  auto* importer = new CZoruPrivateDevmodeSettingsImporter();  // owned by the manager
-  const TSettingsImporterList importers = {importer};
-  CTarnuSettingsManager settings;
+  JobDevmodeSettings settings(devmode);
   DWORD level = 0;
-  if (!settings.Init(&settings, &importers, nullptr) || !importer->InitFromPrivateDm(block.get()) ||
-      !settings.Import() || !settings.GetDword(kPrivacyLevelKey, &level) || level != kPrivacyLevelPin) {
-    return std::string();
-  }
-  std::u16string* pin = nullptr;
-  if (!settings.GetString(kPinKey, &pin) || pin == nullptr || pin->empty()) {
+  if (!settings.GetDword(kPrivacyLevelKey, &level) || level != kPrivacyLevelPin) return std::string();
+  std::u16string pin;
+  if (!settings.GetString(kPinKey, &pin) || pin.empty()) {
     return "the job is to be stored under a PIN and has none: give it with --pin, or choose another Job storage; "
            "nothing was printed";
   }
-  if (StoredJobPin::IsPin(*pin)) return std::string();
+  if (StoredJobPin::IsPin(pin)) return std::string();
   // Preferences an earlier model kept may hold a PIN the printer never takes ("0123").
   return std::string(
              "the job is to be stored under a PIN and the PIN kept in the printing preferences is not one "
