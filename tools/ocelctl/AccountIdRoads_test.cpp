@@ -168,6 +168,26 @@ TEST_F(AccountIdRoadsTest, AListOfNoIdsGivesNoAccount) {
   EXPECT_NE(PrintedAccount({}), "None");
 }
 
+// Without an account-ID list the account is the id typed, and options shows and sets that id: the
+// job, the preferences' ticket and options agree, and the hidden list's own entry ("None") is never
+// shown, taken as a choice or sent.
+TEST_F(AccountIdRoadsTest, WithoutAListOptionsShowsAndSetsTheTypedId) {
+  ASSERT_EQ(RunVerb<TicketVerb>({"LX44", "--from", File("typed.xml", TicketWithAccount("Z9"))}).code, kExitOk);
+  const Outcome listed = RunVerb<OptionsVerb>({"LX44"});
+  ASSERT_EQ(listed.code, kExitOk) << listed.err;
+  EXPECT_TRUE(Has(listed.out, "\nAccount ID = Z9 -- the id typed; no account-ID list offers ids\n")) << listed.out;
+  EXPECT_FALSE(Has(listed.out, "\nAccount ID\n")) << listed.out;
+  const Outcome set = RunVerb<OptionsVerb>({"LX44", "--set", "Account ID=Y8"});
+  ASSERT_EQ(set.code, kExitOk) << set.err;
+  EXPECT_EQ(set.out, "Account ID: Y8\nprinting preferences of LX44 stored\n");
+  EXPECT_EQ(PrintedAccount({}), "Y8");
+  EXPECT_TRUE(Has(RunVerb<TicketVerb>({"LX44"}).out, ">Y8</psf:Value>"));
+  const Outcome refused = RunVerb<OptionsVerb>({"LX44", "--set", "Account ID=Bridge/7"});
+  EXPECT_EQ(refused.code, kExitUsage);
+  EXPECT_TRUE(Has(refused.err, Refusal(Rows().front()))) << refused.err;
+  EXPECT_EQ(PrintedAccount({}), "Y8");
+}
+
 // The account id at its limit (100 characters) and one past it, beside the longest form name (63
 // characters, the job's paper) and the longest user name the job's header carries whole (255
 // bytes): on print, tickets and the account-ID list the limit is carried as typed, beside both

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,7 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   if (!problem.empty()) return report.Failure(problem);
   const std::vector<FeatureEntry> features = model.Features();
   const std::vector<ValueFeatureEntry> valueFeatures = model.ValueFeatures();
+  const std::string typedAccount = model.TypedAccountName();
 
   if (choices.empty()) {
     // Both kinds of feature in feature-id order, as the pages show them.
@@ -149,9 +151,31 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
       }
     }
     listValuesBefore(TARNU_FEATURE_LAST_DOCUMENT + 1);
+    if (!typedAccount.empty()) {
+      const std::string typed = WideToUtf8(model.Text(kAccountField));
+      out << typedAccount << " = " << (typed.empty() ? "(none typed)" : typed)
+          << " -- the id typed; no account-ID list offers ids\n";
+    }
     return kExitOk;
   }
 
+  // Without an account-ID list the account is the id typed: a text, not an option.
+  std::optional<std::string> accountTyped;
+  if (!typedAccount.empty()) {
+    for (auto choice = choices.begin(); choice != choices.end();) {
+      if (!SameNameIgnoringCase(choice->first, typedAccount)) {
+        ++choice;
+        continue;
+      }
+      const std::string problem = AccountIdProblem(printerName, Utf8ToWide(choice->second));
+      if (!problem.empty()) {
+        return report.UsageError(CommandReport::BadValue("--set", choice->first + "=" + choice->second,
+                                                         problem + "; expected " + AccountIdRule()));
+      }
+      accountTyped = choice->second;
+      choice = choices.erase(choice);
+    }
+  }
   // Every name and number is checked before anything changes.
   PreferencesModel::Resolved resolved;
   PreferencesModel::Values values;
@@ -159,7 +183,14 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   if (!unknown.empty()) return report.Failure(unknown);
   const std::string pinProblem = TakePin(model, resolved, pin);
   if (!pinProblem.empty()) return report.Failure(pinProblem);
-  return StoreChoices(model, model.ApplyChoices(features, resolved, values), printerName, report, out);
+  PreferencesModel::ChoiceOutcome outcome = model.ApplyChoices(features, resolved, values);
+  if (accountTyped) {
+    if (!model.SetText(kAccountField, Utf8ToWide(*accountTyped))) {
+      return report.Failure("the printer takes no account id");
+    }
+    outcome.kept.push_back(typedAccount + ": " + *accountTyped);
+  }
+  return StoreChoices(model, outcome, printerName, report, out);
 }
 
 std::string OptionsVerb::TakePin(PreferencesModel& model, const PreferencesModel::Resolved& resolved,

@@ -89,7 +89,7 @@ std::vector<PreferencesModel::FeatureEntry> PreferencesModel::Features() {
     DWORD id = featureId;
     if (!Snapshot()->IsFeaturePresent(featureId) || Snapshot()->GetFeatureInfo(&id, &info) != ZORU_SUCCESS ||
         info == nullptr || info->pUIInfo == nullptr || info->pUIInfo->dwStringID == 0 ||
-        info->pUIInfo->dwIsFeatureUserInput != 0 || IsSetFromTheApplication(*info)) {
+        info->pUIInfo->dwIsFeatureUserInput != 0 || IsSetFromTheApplication(*info) || IsTakingNoPart(*info)) {
       continue;
     }
     const std::string label = Label(*info);
@@ -123,6 +123,22 @@ void PreferencesModel::AddOptionsTakenAway(DWORD featureId, std::vector<OptionEn
     options.insert(options.begin() + static_cast<std::ptrdiff_t>(std::min(taken.position, options.size())),
                    {taken.optionId, WideToUtf8(record.wchDisplayName), WideToUtf8(record.wchOptionName), true});
   }
+}
+
+bool PreferencesModel::IsTakingNoPart(const _FEATURE_INFO& info) {
+  return info.pBasicInfo != nullptr && info.pBasicInfo->dwFeatureID == CZoruAccountFeature::FeatureAccountList &&
+         info.pBasicInfo->dwFeatureState == 0;
+}
+
+std::string PreferencesModel::TypedAccountName() {
+  _FEATURE_INFO* info = nullptr;
+  DWORD id = CZoruAccountFeature::FeatureAccountList;
+  if (!Snapshot()->IsFeaturePresent(CZoruAccountFeature::FeatureAccountText) || !Snapshot()->IsFeaturePresent(id) ||
+      Snapshot()->GetFeatureInfo(&id, &info) != ZORU_SUCCESS || info == nullptr || info->pUIInfo == nullptr ||
+      !IsTakingNoPart(*info)) {
+    return std::string();
+  }
+  return Label(*info);
 }
 
 bool PreferencesModel::IsSetFromTheApplication(const _FEATURE_INFO& info) {

@@ -81,12 +81,19 @@ class PreferencesModel {
 
   // The document features the user sees, with their options, in feature-id order.
   std::vector<FeatureEntry> Features();
+  // The account's name when the account is the id typed, as the Services page offers it while no
+  // account-ID list is there (the list then takes no part, and its own entry stands for no id);
+  // empty while the list offers the ids, or when the printer takes no account id.
+  std::string TypedAccountName();
   // The document features whose option is a number the user types, with their ranges, in
   // feature-id order.
   std::vector<ValueFeatureEntry> ValueFeatures();
   // Whether the application-flags feature sets the feature from the printing application as the
   // model is built: nobody chooses it.
   static bool IsSetFromTheApplication(const _FEATURE_INFO& info);
+  // Whether the feature takes no part in the model: the account-ID list without its file, whose
+  // own entry no page shows.
+  static bool IsTakingNoPart(const _FEATURE_INFO& info);
   // The feature's label in the user's language; its PrintSchema display name when the strings
   // library has no text for it.
   static std::string Label(const _FEATURE_INFO& info);
