@@ -293,9 +293,6 @@ struct ConstraintRow {
   const char* readBackFault;
 };
 
-constexpr char kQuickSetAppliesBeforeConstraints[] =
-    "a QuickSet's values are applied before the constraints of its medium run: the tray, which backlit film took "
-    "away, is refused before plain paper gives it back";
 constexpr char kQualityLevelByRoad[] =
     "best quality's print quality level: a ticket's conversion runs constraint 25 and selects the fourth level, "
     "the preferences' model keeps the level chosen";
@@ -315,8 +312,7 @@ const ConstraintRow kRows[] = {
     {"6", &kBacklitFilm, &kTray, false, false, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
     {"6", &kPhotoGloss, &kTray, true, true, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
     // Leaving backlit film gives the tray back, also to a choice of the same command.
-    {"6, 38", &kPlainPaper, &kTray, true, false, &kBacklitFilm, nullptr, &kBacklitFilm,
-     kQuickSetAppliesBeforeConstraints, nullptr},
+    {"6, 38", &kPlainPaper, &kTray, true, false, &kBacklitFilm, nullptr, &kBacklitFilm, nullptr, nullptr},
     {"15, 33, 28", &kPhotoGloss, &kFast, true, true, &kPhotoGloss, &k300Dpi, nullptr, nullptr, nullptr},
     {"25, 30", &kPhotoGloss, &kBest, true, true, &kPhotoGloss, &k1200Dpi, nullptr, nullptr, kQualityLevelByRoad},
     {"19", &kTracingPaper, &kBest, true, true, &kPhotoGloss, &k1200Dpi, nullptr, nullptr, kQualityLevelByRoad},
