@@ -293,13 +293,6 @@ struct ConstraintRow {
   const char* readBackFault;
 };
 
-constexpr char kQuickSetAppliesBeforeConstraints[] =
-    "a QuickSet's values are applied before the constraints of its medium run: the tray, which backlit film took "
-    "away, is refused before plain paper gives it back";
-constexpr char kQualityLevelByRoad[] =
-    "best quality's print quality level: a ticket's conversion runs constraint 25 and selects the fourth level, "
-    "the preferences' model keeps the level chosen";
-
 // The paper page's tree of media chooses media only: it carries the rows whose given is a medium.
 // The rows start from plain paper: a choice plain paper refuses, named before the medium that
 // allows it, stays refused.
@@ -315,11 +308,10 @@ const ConstraintRow kRows[] = {
     {"6", &kBacklitFilm, &kTray, false, false, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
     {"6", &kPhotoGloss, &kTray, true, true, &kPhotoGloss, nullptr, nullptr, nullptr, nullptr},
     // Leaving backlit film gives the tray back, also to a choice of the same command.
-    {"6, 38", &kPlainPaper, &kTray, true, false, &kBacklitFilm, nullptr, &kBacklitFilm,
-     kQuickSetAppliesBeforeConstraints, nullptr},
+    {"6, 38", &kPlainPaper, &kTray, true, false, &kBacklitFilm, nullptr, &kBacklitFilm, nullptr, nullptr},
     {"15, 33, 28", &kPhotoGloss, &kFast, true, true, &kPhotoGloss, &k300Dpi, nullptr, nullptr, nullptr},
-    {"25, 30", &kPhotoGloss, &kBest, true, true, &kPhotoGloss, &k1200Dpi, nullptr, nullptr, kQualityLevelByRoad},
-    {"19", &kTracingPaper, &kBest, true, true, &kPhotoGloss, &k1200Dpi, nullptr, nullptr, kQualityLevelByRoad},
+    {"25, 30", &kPhotoGloss, &kBest, true, true, &kPhotoGloss, &k1200Dpi, nullptr, nullptr, nullptr},
+    {"19", &kTracingPaper, &kBest, true, true, &kPhotoGloss, &k1200Dpi, nullptr, nullptr, nullptr},
     {"11", &kPhotoGloss, &kCollated, true, true, &kPhotoGloss, &kFirstPageOnTop, nullptr, nullptr, nullptr},
     {"12", &kPhotoGloss, &kUncollated, true, true, &kPhotoGloss, &kLastPageOnTop, nullptr, nullptr, nullptr},
     // Their selection is made as the collation or the copies change: a page order chosen after it

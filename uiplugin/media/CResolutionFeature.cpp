@@ -158,8 +158,15 @@ DWORD CResolutionFeature::OnPrintTicketToDevmodeConversion(IXMLDOMDocument2* pri
     if (quality == kQualityNames[index]) level = index + 1;
   }
   // A quality of no level (the driver's own Custom, say) keeps the level the devmode holds.
-  if (level != 0)
+  if (level != 0) {
     escape::Notify<escape::ESCAPE_SELECT_PQ_LEVEL>(m_pConfigWorker, Resolution, PrintQuality, &level, nullptr);
+    // The level the quality's own constraints choose (best quality's fourth) stands over the one the
+    // ticket's quality names, as when the quality is picked on the pages; where they choose none,
+    // the ticket's stays. Constraints that cannot run leave the selections as they are.
+    if (IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot()) {
+      static_cast<void>(snapshot->ExecuteConstraints(PrintQuality, 1));
+    }
+  }
   // The resolution after the quality: a quality chosen in the sheets derives a resolution, a
   // ticket's own resolution stands.
   const std::u16string resolution = ticketOption(kResolutionFeature);

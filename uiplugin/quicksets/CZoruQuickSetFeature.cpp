@@ -357,6 +357,8 @@ void CZoruQuickSetFeature::UpdateQuicksetButtonStates() {
 }
 
 bool CZoruQuickSetFeature::IsValueValid(DWORD featureId, DWORD value, std::u16string* optionName) {
+  // An option the constraints hold back (the tray under backlit film) is no value to correct.
+  if (m_pConfigWorker->IsOptionTakenByConstraints(featureId, value)) return true;
   DWORD valid = 0;
   DWORD status = m_pConfigWorker->IsOptionValidForFeature(featureId, value, &valid);
   if (!quicksets::RuleOf(featureId).isNumber) {
@@ -510,6 +512,22 @@ void CZoruQuickSetFeature::ApplyValue(DWORD featureId, DWORD value, bool apply, 
   }
 }
 
+std::vector<DWORD> CZoruQuickSetFeature::ApplyOrder() const {
+  std::vector<DWORD> order = m_FeatureList;
+  std::stable_partition(order.begin(), order.end(), [](DWORD featureId) { return featureId == MediaTypeFeature; });
+  return order;
+}
+
+void CZoruQuickSetFeature::SettleMedium(DWORD featureId, std::map<DWORD, std::optional<DWORD>>* before) {
+  if (featureId != MediaTypeFeature || Current(featureId) == (*before)[featureId]) return;
+  IZoruSnapShot* snapshot = m_pConfigWorker->GetSnapShot();
+  if (snapshot == nullptr) return;
+  // Constraints that cannot run leave the selections as they are.
+  static_cast<void>(snapshot->ExecuteConstraints(featureId, 1));
+  // They ran for the medium the set chose: the set's other changes run theirs afterwards.
+  (*before)[featureId] = Current(featureId);
+}
+
 void CZoruQuickSetFeature::ApplySelectedQuickset() {
   const std::optional<DWORD> selected = Current(QuickSetFeature);
   if (!selected || *selected == NoSet) return;
@@ -526,7 +544,7 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
     before[featureId] = Current(featureId);
   }
   if (set.type == quicksets::TypePredefined) {
-    for (DWORD featureId : m_FeatureList) {
+    for (DWORD featureId : ApplyOrder()) {
       const std::optional<DWORD> current = Current(featureId);
       if (!current) continue;
       const bool valueFeature = quicksets::RuleOf(featureId).isNumber;
@@ -543,9 +561,10 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
         if (value != recorded) mismatch = true;
         ApplyValue(featureId, value, value != *current && (value != 0 || valueFeature), &mismatch);
       }
+      SettleMedium(featureId, &before);
     }
   } else {
-    for (DWORD featureId : m_FeatureList) {
+    for (DWORD featureId : ApplyOrder()) {
       DWORD value = ValueOf(set, featureId);
       if (!RecordsValue(featureId, value)) continue;
       if (featureId != ImageEnlargementFeature && featureId != MarginOptionsFeature) {
@@ -568,6 +587,7 @@ void CZoruQuickSetFeature::ApplySelectedQuickset() {
       const bool valueFeature = quicksets::RuleOf(featureId).isNumber;
       const bool changes = valueFeature ? !current || *current != value : current && *current != value && value != 0;
       ApplyValue(featureId, value, changes, &mismatch);
+      SettleMedium(featureId, &before);
     }
   }
   _FEATURE_INFO* info = nullptr;

@@ -128,6 +128,12 @@ class CZoruQuickSetFeature : public CZoruFeature {
   void TrackUserSelection(DWORD featureId);
   bool MatchesCurrentSettings(const QUICKSETDETAILS& set);
   void ApplySelectedQuickset();
+  // The set's features in the order they are applied: the medium first, so that what it allows
+  // (the tray, which backlit film takes away) is there for the values after it, as when a person
+  // chooses the medium before them.
+  std::vector<DWORD> ApplyOrder() const;
+  // The medium's constraints, run as soon as the set changed it.
+  void SettleMedium(DWORD featureId, std::map<DWORD, std::optional<DWORD>>* before);
   // Selects the value for the feature (without constraints) when apply says so, and notes in
   // mismatch whether the feature then holds another value.
   void ApplyValue(DWORD featureId, DWORD value, bool apply, bool* mismatch);

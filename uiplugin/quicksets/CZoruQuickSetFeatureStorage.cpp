@@ -290,7 +290,8 @@ bool CZoruQuickSetFeature::ConvertRegRawDataToPSData(const std::vector<BYTE>& va
     if (featureId == PaperSizeFeature && stored->extended) {
       paperChecked = BCheckforValidPaperSize(m_Working, optionName, &isValid, &option);
     }
-    if (isValid && nameOk) {
+    // An option the constraints hold back (the tray under backlit film) is kept as stored.
+    if ((isValid && nameOk) || m_pConfigWorker->IsOptionTakenByConstraints(featureId, option)) {
       m_Working.featureMap[featureId] = option;
       continue;
     }

@@ -1,5 +1,8 @@
 #include "uiplugin/worker/CZoruConfigWorker.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
@@ -214,6 +217,17 @@ DWORD CZoruConfigWorker::IsOptionValidForFeature(DWORD featureId, DWORD optionId
   return WithSnapShot(
       GetSnapShot(), u"CZoruConfigWorker::IsOptionValidForFeature", kSnapshotNotRetrieved, ZORU_FAILURE,
       [&](IZoruSnapShot* snapshot) { return snapshot->IsOptionValidForFeature(featureId, optionId, flag); });
+}
+
+bool CZoruConfigWorker::IsOptionTakenByConstraints(DWORD featureId, DWORD optionId) {
+  // What the constraints took is the model's own bookkeeping, not a slot of the snapshot's shared
+  // interface.
+  auto* snapshot = dynamic_cast<CZoruSnapShot*>(GetSnapShot());
+  if (snapshot == nullptr) return false;
+  const std::vector<CZoruConstraintActions::TakenOption> taken = snapshot->OptionsTakenByConstraints(featureId);
+  return std::any_of(taken.begin(), taken.end(), [optionId](const CZoruConstraintActions::TakenOption& option) {
+    return option.optionId == optionId;
+  });
 }
 
 DWORD CZoruConfigWorker::IsFeaturePresent(DWORD featureId) {

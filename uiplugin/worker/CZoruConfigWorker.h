@@ -64,6 +64,9 @@ class CZoruConfigWorker {
   [[nodiscard]] DWORD IsSupportOption(DWORD featureId, DWORD optionId, DWORD* flag);
   [[nodiscard]] DWORD GetPreviousSelectedOption(DWORD featureId, DWORD* optionId, DWORD* userValue);
   [[nodiscard]] DWORD IsOptionValidForFeature(DWORD featureId, DWORD optionId, DWORD* flag);
+  // Whether a constraint holding now took the option out of its feature: it is the printer's
+  // option still, given back once the setting that took it changes.
+  bool IsOptionTakenByConstraints(DWORD featureId, DWORD optionId);
   DWORD IsFeaturePresent(DWORD featureId);
   [[nodiscard]] DWORD IsOptionPresentInFeature(DWORD featureId, DWORD optionId, DWORD* flag);
   [[nodiscard]] DWORD GetOptionNameFromOptionID(DWORD featureId, DWORD optionId, LPWSTR name);
