@@ -1,5 +1,6 @@
 #include "DriverEvents.h"
 
+#include <optional>
 #include <vector>
 
 #include "InterfaceLibrary.h"
@@ -17,6 +18,27 @@ bool DriverEvents::PrinterEvent(const PrinterLocation& printer, int event) {
   if (entry == nullptr) return true;
   std::u16string name = printer.FullName();
   return entry(name.data(), event, 0, 0) != FALSE;
+}
+
+std::vector<BYTE> DriverEvents::DriverDefaultDevmode(const PrinterLocation& printer) {
+  std::optional<PrinterRecord> record = PrinterStore::Load(printer);
+  if (!record) return {};
+  const InterfaceLibrary library = InterfaceLibrary::OfDriver(record->driverName);
+  auto* entry = library.Entry<decltype(DrvConvertDevMode)>("DrvConvertDevMode");
+  if (entry == nullptr) return {};
+  std::u16string name = printer.FullName();
+  // Asked without a buffer, the driver tells the size its devmodes take.
+  LONG size = 0;
+  if (entry(name.data(), nullptr, nullptr, &size, CDM_DRIVER_DEFAULT) || size < static_cast<LONG>(sizeof(DEVMODEW))) {
+    return {};
+  }
+  std::vector<BYTE> devmode(static_cast<size_t>(size));
+  auto* made = reinterpret_cast<DEVMODEW*>(devmode.data());
+  if (!entry(name.data(), nullptr, made, &size, CDM_DRIVER_DEFAULT)) return {};
+  const size_t whole = static_cast<size_t>(made->dmSize) + made->dmDriverExtra;
+  if (made->dmSize < sizeof(DEVMODEW) || whole > devmode.size()) return {};
+  devmode.resize(whole);
+  return devmode;
 }
 
 void DriverEvents::UpgradePrinters(const DriverRecord& driver, const std::u16string& oldDirectory) {

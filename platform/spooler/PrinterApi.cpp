@@ -1,6 +1,8 @@
 // Printers: open, close, query, add and delete.
 #include <algorithm>
 #include <atomic>
+#include <optional>
+#include <vector>
 
 #include "AccessPolicy.h"
 #include "ApiResult.h"
@@ -128,6 +130,17 @@ DWORD PackPrinterInfo(const PrinterLocation& location, const PrinterRecord& prin
     default:
       return ERROR_INVALID_LEVEL;
   }
+}
+
+// A printer added without a default devmode takes the driver's defaults as its own (levels 2 and 8).
+// Without them it stands as added: a call without an input devmode then starts from the driver's
+// defaults all the same.
+void KeepDriverDefaults(const PrinterLocation& location) {
+  std::vector<BYTE> defaults = DriverEvents::DriverDefaultDevmode(location);
+  std::optional<PrinterRecord> record = PrinterStore::Load(location);
+  if (defaults.empty() || !record) return;
+  record->devmode = std::move(defaults);
+  static_cast<void>(PrinterStore::Update(location, *record));
 }
 
 DWORD ValidateNewPrinter(const std::u16string& server, const PRINTER_INFO_2W& info) {
@@ -264,7 +277,10 @@ HANDLE WINAPI AddPrinterW(LPCWSTR pName, DWORD Level, LPBYTE pPrinter) {
       return OpenLocation(fullName.c_str(), &opened, &defaults);
     });
     // The driver sets the new printer up; a driver that cannot leaves no printer behind.
-    if (handed && DriverEvents::PrinterEvent(location, PRINTER_EVENT_INITIALIZE)) return TRUE;
+    if (handed && DriverEvents::PrinterEvent(location, PRINTER_EVENT_INITIALIZE)) {
+      if (info.pDevMode == nullptr) KeepDriverDefaults(location);
+      return TRUE;
+    }
     const DWORD error =
         handed ? (GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_INVALID_PRINTER_COMMAND) : GetLastError();
     if (handed) {

@@ -28,11 +28,46 @@ std::unique_ptr<UnidrvUI> OpenHost(LPCWSTR printerName) {
   return UnidrvUI::Open(printerName);
 }
 
-// The devmode the host makes from an input devmode (merged into the default) or the default one;
-// empty, with the last error set, when the default cannot be made.
+// The devmode the host makes from an input devmode (merged into the driver's default one) or the
+// driver's default one; empty, with the last error set, when it cannot be made.
 std::vector<BYTE> DevmodeFrom(UnidrvUI& host, const DEVMODEW* input) {
   if (input == nullptr) return host.DefaultDevmode();
   return host.MergeDevmode(input, static_cast<size_t>(input->dmSize) + input->dmDriverExtra);
+}
+
+// The devmode of a GetPrinterW level that holds one pointer to it (8 the printer's, 9 the user's);
+// empty when the spooler keeps none. False, with the last error set, when the spooler cannot say.
+bool StoredDevmode(HANDLE printer, DWORD level, std::vector<BYTE>& devmode) {
+  devmode.clear();
+  DWORD needed = 0;
+  if (!GetPrinterW(printer, level, nullptr, 0, &needed) && GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+  std::vector<BYTE> block(needed);
+  if (needed < sizeof(PRINTER_INFO_9W) || !GetPrinterW(printer, level, block.data(), needed, &needed)) return false;
+  // Levels 8 and 9 are alike: one devmode pointer.
+  const DEVMODEW* stored = reinterpret_cast<const PRINTER_INFO_9W*>(block.data())->pDevMode;
+  if (stored == nullptr) return true;
+  const auto* bytes = reinterpret_cast<const BYTE*>(stored);
+  devmode.assign(bytes, bytes + stored->dmSize + stored->dmDriverExtra);
+  return true;
+}
+
+// The devmode a call without an input devmode starts from: the printer's default devmode, which is
+// the user's printing preferences, else the printer's own default devmode, made valid for the driver
+// as it is now; the driver's defaults when the spooler keeps neither. Empty, with the last error
+// set, when it cannot be made: never another devmode in its place.
+std::vector<BYTE> PrinterDefaultDevmode(UnidrvUI& host) {
+  std::vector<BYTE> stored;
+  for (const DWORD level : {9u, 8u}) {
+    if (!StoredDevmode(host.Printer(), level, stored)) return {};
+    if (!stored.empty()) return DevmodeFrom(host, reinterpret_cast<const DEVMODEW*>(stored.data()));
+  }
+  return host.DefaultDevmode();
+}
+
+// The devmode a document-properties call works on: its input merged, else the printer's default.
+std::vector<BYTE> DocumentDevmode(UnidrvUI& host, const DOCUMENTPROPERTYHEADER& header) {
+  if ((header.fMode & DM_IN_BUFFER) != 0 && header.pdmIn != nullptr) return DevmodeFrom(host, header.pdmIn);
+  return PrinterDefaultDevmode(host);
 }
 
 // A call without property sheets: the size, a merge of the input and the output, as the mode asks.
@@ -46,7 +81,7 @@ LONG DocumentPropertiesWithoutUI(const DOCUMENTPROPERTYHEADER& header) {
   if (host == nullptr) return kPropertySheetError;
   const DWORD size = host->DevmodeSize();
   if (header.fMode == 0) return static_cast<LONG>(size);
-  std::vector<BYTE> devmode = DevmodeFrom(*host, (header.fMode & DM_IN_BUFFER) ? header.pdmIn : nullptr);
+  std::vector<BYTE> devmode = DocumentDevmode(*host, header);
   if (devmode.empty()) return kPropertySheetError;
   if (header.fMode & DM_OUT_BUFFER) {
     if (header.pdmOut == nullptr || header.cbOut < devmode.size()) {
@@ -122,8 +157,7 @@ LONG PropertySheets(PPROPSHEETUI_INFO info, bool document) {
       return kPropertySheetError;
     }
     if constexpr (std::is_same_v<Header, DOCUMENTPROPERTYHEADER>) {
-      std::vector<BYTE> devmode =
-          DevmodeFrom(*session->host, (header->fMode & DM_IN_BUFFER) != 0 ? header->pdmIn : nullptr);
+      std::vector<BYTE> devmode = DocumentDevmode(*session->host, *header);
       if (devmode.empty()) return kPropertySheetError;
       session->opening = OpeningDevmode(*header, devmode);
       session->host->CurrentDevmode() = std::move(devmode);

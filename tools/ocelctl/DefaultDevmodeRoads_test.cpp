@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,10 @@
 #include "JobStreamReadBack.h"
 #include "WholeJobTestSupport.h"
 #include "common/ownership/PrinterHandle.h"
+#include "standin/CurrentUser.h"
 #include "tools/ocelctl/PrinterTickets.h"
+#include "tools/ocelctl/TicketVerb.h"
+#include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
 
@@ -46,25 +50,38 @@ class DefaultDevmodeRoadsTest : public wholejob::WholeJobTest {
   }
 
   // The printer's default devmode as GetPrinterW level 2 gives it; empty when it gives none. The
-  // stand-in's spooler keeps none for a printer added without one: the driver's defaults are made
-  // the printer's first, as the platform's spooler makes them when it adds a printer.
-  static std::vector<BYTE> PrinterDefaults() {
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  // spooler made the driver's defaults the printer's when it added it.
+  static std::vector<BYTE> PrinterDefaults() { return DevmodeOfLevel(2); }
+
+  // The devmode GetPrinterW gives at a level (2 and 8 the printer's, 9 the user's); empty when none.
+  static std::vector<BYTE> DevmodeOfLevel(DWORD level) {
     HANDLE opened = nullptr;
-    if (!OpenPrinterW(const_cast<LPWSTR>(kDefaultsPrinter), &opened, &access)) return {};
+    if (!OpenPrinterW(const_cast<LPWSTR>(kDefaultsPrinter), &opened, nullptr)) return {};
     const PrinterHandle printer(opened);
-    std::vector<BYTE> defaults = DocumentDefaults();
-    PRINTER_INFO_8W stored{reinterpret_cast<DEVMODEW*>(defaults.data())};
-    if (defaults.empty() || !SetPrinterW(printer.get(), 8, reinterpret_cast<BYTE*>(&stored), 0)) return {};
     DWORD needed = 0;
-    GetPrinterW(printer.get(), 2, nullptr, 0, &needed);
+    GetPrinterW(printer.get(), level, nullptr, 0, &needed);
     if (needed == 0) return {};
     std::vector<BYTE> info(needed);
-    if (!GetPrinterW(printer.get(), 2, info.data(), needed, &needed)) return {};
-    const DEVMODEW* devmode = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pDevMode;
+    if (!GetPrinterW(printer.get(), level, info.data(), needed, &needed)) return {};
+    const DEVMODEW* devmode = level == 2 ? reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pDevMode
+                                         : reinterpret_cast<const PRINTER_INFO_9W*>(info.data())->pDevMode;
     if (devmode == nullptr) return {};
     const BYTE* bytes = reinterpret_cast<const BYTE*>(devmode);
     return std::vector<BYTE>(bytes, bytes + devmode->dmSize + devmode->dmDriverExtra);
+  }
+
+  // The sample text page printed with the devmode as an application prints, read back as the
+  // printer reads it; an empty read-back when the job cannot be made.
+  streamread::JobStreamReadBack PrintTextPage(const std::vector<BYTE>& devmode) {
+    const std::unique_ptr<standin::PrintDocument> job =
+        TextJob(jobinputtest::ReadFile(std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt"));
+    if (!job) {
+      ADD_FAILURE() << "the sample text page cannot be read";
+      return {};
+    }
+    standin::PrintDocumentPages pages(*job);
+    standin::RenderJobResult result;
+    return streamread::ReadJobStream(Print(devmode, pages, {}, result));
   }
 
   // The document defaults written as a PrintTicket and converted back; empty when either fails.
@@ -95,12 +112,7 @@ TEST_F(DefaultDevmodeRoadsTest, TheDefaultSettingsPrintOnEveryRoad) {
     ASSERT_GE(devmode.size(), sizeof(DEVMODEW));
     // The defaults are Letter (paper 1) in portrait.
     EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(devmode.data())->dmPaperSize, 1);
-    const std::unique_ptr<standin::PrintDocument> job =
-        TextJob(jobinputtest::ReadFile(std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt"));
-    ASSERT_TRUE(job);
-    standin::PrintDocumentPages pages(*job);
-    standin::RenderJobResult result;
-    const streamread::JobStreamReadBack back = streamread::ReadJobStream(Print(devmode, pages, {}, result));
+    const streamread::JobStreamReadBack back = PrintTextPage(devmode);
     EXPECT_TRUE(back.faults.empty()) << back.faults.front();
     EXPECT_TRUE(back.jobEnded);
     EXPECT_EQ(back.pages.size(), 1u);
@@ -110,6 +122,55 @@ TEST_F(DefaultDevmodeRoadsTest, TheDefaultSettingsPrintOnEveryRoad) {
     EXPECT_EQ(back.Setting("RESOLUTION"), "600");
     EXPECT_EQ(back.Setting("MEDIAID"), "\"0\"");
   }
+}
+
+// An application starts from the user's printing preferences, as the tool prints with them: a
+// ticket the tool took (A1, landscape, three copies) is what DocumentPropertiesW without an input
+// devmode gives, and prints so. The printer's default devmode (levels 2 and 8) stays the driver's
+// defaults the spooler made it when the printer was added, and another user starts from those.
+TEST_F(DefaultDevmodeRoadsTest, AnApplicationStartsFromTheUsersPreferences) {
+  // A1 by its standard keyword, landscape, three copies.
+  const std::string chosen =
+      "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+      "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+      "version=\"1\"><psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA1\"/></psf:Feature>"
+      "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Landscape\"/></psf:Feature>"
+      "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">3</psf:Value>"
+      "</psf:ParameterInit></psf:PrintTicket>";
+  const std::string ticket = Root() + "/chosen.xml";
+  std::ofstream(ticket, std::ios::binary) << chosen;
+  const verbtest::Outcome taken = verbtest::RunVerb<TicketVerb>({"LX44", "--from", ticket});
+  ASSERT_EQ(taken.code, kExitOk) << taken.err;
+  const std::vector<BYTE> preferences = DevmodeOfLevel(9);
+  ASSERT_GE(preferences.size(), sizeof(DEVMODEW));
+  const std::vector<BYTE> application = DocumentDefaults();
+  ASSERT_GE(application.size(), sizeof(DEVMODEW));
+  const auto* started = reinterpret_cast<const DEVMODEW*>(application.data());
+  EXPECT_EQ(started->dmPaperSize, reinterpret_cast<const DEVMODEW*>(preferences.data())->dmPaperSize);
+  EXPECT_NE(started->dmPaperSize, 1);
+  EXPECT_EQ(started->dmOrientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(started->dmCopies, 3);
+  for (const DWORD level : {2u, 8u}) {
+    SCOPED_TRACE(level);
+    const std::vector<BYTE> printerDefaults = DevmodeOfLevel(level);
+    ASSERT_GE(printerDefaults.size(), sizeof(DEVMODEW));
+    const auto* defaults = reinterpret_cast<const DEVMODEW*>(printerDefaults.data());
+    EXPECT_EQ(defaults->dmPaperSize, 1);
+    EXPECT_EQ(defaults->dmOrientation, DMORIENT_PORTRAIT);
+    EXPECT_EQ(defaults->dmCopies, 1);
+  }
+  const streamread::JobStreamReadBack back = PrintTextPage(application);
+  EXPECT_EQ(back.Setting("COPIES"), "3");
+  EXPECT_EQ(back.Setting("PAPERWIDTH"), "23841");
+
+  const std::u16string user = standin::CurrentUserName();
+  standin::SetCurrentUser(u"someone-else");
+  const std::vector<BYTE> another = DocumentDefaults();
+  standin::SetCurrentUser(user);
+  ASSERT_GE(another.size(), sizeof(DEVMODEW));
+  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(another.data())->dmPaperSize, 1);
+  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(another.data())->dmCopies, 1);
 }
 
 }  // namespace

@@ -400,12 +400,12 @@ TEST_F(PreferencesReachTheJobTest, AnApplicationsPublicChoicePrintsAsTheToolsCho
 
 // An application's devmode whose block passes the checksum but holds settings of another settings
 // version (a document kept from before an upgrade) prints as a devmode of the public part alone: the
-// driver's defaults under its public choices.
+// printer's default devmode, which is the user's printing preferences, under its public choices.
 TEST_F(PreferencesReachTheJobTest, ADevmodeWhoseBlockCannotBeReadTakesTheDefaultsWithItsPublicChoices) {
   ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Photo Gloss"}).code, kExitOk);
   for (const bool publicMediaType : {false, true}) {
     SCOPED_TRACE(publicMediaType ? "the public media type set" : "the public fields as the block's");
-    std::vector<BYTE> devmode = JobDevmode({});
+    std::vector<BYTE> devmode = JobDevmode({{kFeatureMediaType, "Plain Paper"}});
     ASSERT_FALSE(devmode.empty());
     auto* publicPart = reinterpret_cast<DEVMODEW*>(devmode.data());
     _TPrivateDm* block = PrivateDmOfDevmode(publicPart);
@@ -420,7 +420,7 @@ TEST_F(PreferencesReachTheJobTest, ADevmodeWhoseBlockCannotBeReadTakesTheDefault
     std::string stream;
     ASSERT_TRUE(PrintedByAnApplication(devmode, stream));
     EXPECT_EQ(streamread::ReadJobStream(stream).Setting("MEDIAID").value_or("none"),
-              publicMediaType ? "\"6\"" : "\"0\"");
+              publicMediaType ? "\"0\"" : "\"6\"");
   }
 }
 

@@ -102,9 +102,12 @@ std::vector<BYTE> DevmodeOfTheDeviceContext(HANDLE printer, std::u16string devic
   if (answer != DOCUMENTEVENT_SUCCESS || driversCopy == nullptr) return devmode;
   const auto* bytes = reinterpret_cast<const BYTE*>(driversCopy);
   std::vector<BYTE> taken(bytes, bytes + driversCopy->dmSize + driversCopy->dmDriverExtra);
-  // The driver frees its copy; a POST event it fails changes nothing of the context.
+  // The driver frees its copy; a POST event it fails changes nothing of the context. A copy that no
+  // POST event took back (the driver could not be reached, or failed before it freed it) is freed
+  // here, on the local heap where drivers make the copies they hand out, so that nothing leaks.
   static_cast<void>(DocumentEvent(printer, nullptr, reset ? DOCUMENTEVENT_RESETDCPOST : DOCUMENTEVENT_CREATEDCPOST,
                                   sizeof(driversCopy), &driversCopy, 0, nullptr));
+  if (driversCopy != nullptr) LocalFree(driversCopy);
   return taken;
 }
 
