@@ -10,6 +10,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/ownership/ScopeExit.h"
+#include "common/settings/CTarnuSettingsManager.h"
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "common/settings/SettingsLog.h"
@@ -470,7 +471,9 @@ bool CZoruPrivateDevmodeSettingsImporter::RefreshKeysFromHeader() {
   stored = m_pManager->SetString(EKeyString_UserName, wszUserName, false) && stored;
 
   bool fPreviewPassEnabled = false;
-  const bool fPreviewRead = m_pManager->GetBool(EKeyBool_PreviewPassEnabled, &fPreviewPassEnabled, false);
+  // A block of a job without a preview pass does not carry the key.
+  const bool fPreviewRead = KeyHoldsValue(m_pManager, EKeyBool_PreviewPassEnabled, EKeyType_Bool) &&
+                            m_pManager->GetBool(EKeyBool_PreviewPassEnabled, &fPreviewPassEnabled, false);
   const bool fRenderPass =
       !fPreviewRead || !fPreviewPassEnabled || (m_ptPrivateDm->dwFlags & PRIVATEDM_FLAG_RENDER_PASS) != 0;
   return m_pManager->SetBool(EKeyBool_RenderPass, fRenderPass, false) && stored;

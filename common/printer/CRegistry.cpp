@@ -98,7 +98,10 @@ BOOL CRegistry::GetGUIDKeyForRestrictedUser(HANDLE hPrinter, LPCWSTR subKeyName,
     if (status != ERROR_SUCCESS) {
       WCHAR text[160];
       ErrorText(status, text);
-      ZLogMessage(LogLevel::Warning, kClassAndMethod, __LINE__, u"Could not open %s key in registry. %s.", path, text);
+      // A key not there yet is the user's nothing stored; the caller is told which it was.
+      ZLogMessage(status == ERROR_FILE_NOT_FOUND ? LogLevel::General : LogLevel::Warning, kClassAndMethod, __LINE__,
+                  u"Could not open %s key in registry. %s.", path, text);
+      SetLastError(static_cast<DWORD>(status));
       return FALSE;
     }
   }

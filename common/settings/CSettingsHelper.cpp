@@ -108,7 +108,8 @@ bool CSettingsHelper::IsKeyActive(DWORD count, DWORD key, const BYTE* pbBits) {
     return false;
   }
   if ((pbBits[key / 8] & (1u << (key % 8))) == 0) {
-    SETTINGS_LOG_WARNING(where, u"IsBoolActive(%d) is not active", key);
+    // A set without the key is an ordinary answer; a caller that needs the key says so itself.
+    SETTINGS_LOG_VERBOSE(where, u"IsBoolActive(%d) is not active", key);
     return false;
   }
   return true;

@@ -154,6 +154,16 @@ bool CTarnuSettingsManager::GetData(DWORD key, void** ppvData, DWORD* pcbData, b
          m_pDatabase->GetData(key, ppvData, pcbData);
 }
 
+bool CTarnuSettingsManager::HoldsValue(DWORD key, DWORD type) {
+  return type < KEY_TYPE_COUNT && CheckKeyIsValidAndRefresh(key, VOCABULARY_KEY_COUNTS[type], type, false) &&
+         m_pDatabase->IsKeyValid(key, type);
+}
+
+bool KeyHoldsValue(ITarnuSettingsManager* pManager, DWORD key, DWORD type) {
+  auto* manager = dynamic_cast<CTarnuSettingsManager*>(pManager);
+  return manager == nullptr || manager->HoldsValue(key, type);
+}
+
 // The setters store first; a refresh flag then lets the importers replace the value just set.
 #define SETTINGS_MANAGER_SET(where, count, type, store)                     \
   if (!m_pDatabase) {                                                       \

@@ -34,6 +34,9 @@ class CTarnuSettingsManager : public ITarnuSettingsManager {
   void FreeData(void* pvData) override;
   CTarnuSettingsDatabase* GetDatabase() override;
   [[nodiscard]] bool IsValueImportable(TAnyKey tKey) override;
+  // Whether the key's getter would give a value (after the importers' lazy refresh), without the
+  // getter's warning when it would not: for readers of keys a model or a block may not carry.
+  [[nodiscard]] bool HoldsValue(DWORD key, DWORD type);
   // The render plug-in's manager fills its private PDEV here.
   virtual bool ExportPdevInfo(struct _TOemPdev* ptOemPdev);
   virtual void Delete();
@@ -46,3 +49,6 @@ class CTarnuSettingsManager : public ITarnuSettingsManager {
   TSettingsImporterList m_lstImporters;
   TSettingsExporterList m_lstExporters;
 };
+
+// HoldsValue of a manager met through its interface; a manager of another kind answers through its getter.
+[[nodiscard]] bool KeyHoldsValue(ITarnuSettingsManager* pManager, DWORD key, DWORD type);

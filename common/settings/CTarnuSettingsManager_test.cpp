@@ -51,6 +51,18 @@ TEST_F(CTarnuSettingsManagerTest, UnsupportedKeyStaysWithoutValue) {
   EXPECT_TRUE(Contains(TakeLogMessages(), u"IsKeyValid(Dword: 11) returned false"));
 }
 
+// HoldsValue answers as the getter would, after the same lazy refresh, but logs no warning.
+TEST_F(CTarnuSettingsManagerTest, HoldsValueRefreshesLikeTheGetterAndStaysQuiet) {
+  EXPECT_TRUE(manager.HoldsValue(373, EKeyType_Dword));
+  EXPECT_EQ(refreshed, (std::vector<DWORD>{373, 373}));
+  EXPECT_FALSE(manager.HoldsValue(11, EKeyType_Dword));
+  EXPECT_FALSE(KeyHoldsValue(&manager, 11, EKeyType_Dword));
+  EXPECT_FALSE(manager.HoldsValue(0, KEY_TYPE_COUNT));
+  for (const zlogtest::LogRecordText& record : zlogtest::TakeProcessLog()) {
+    EXPECT_EQ(record.categories, u"Verbose") << std::string(record.message.begin(), record.message.end());
+  }
+}
+
 TEST_F(CTarnuSettingsManagerTest, SetWithRefreshLetsTheImportersReplaceTheValue) {
   DWORD dwValue = 0;
   ASSERT_TRUE(manager.SetDword(10, 99));

@@ -28,7 +28,8 @@ bool MachineAllowsForcedPort() {
 DWORD ConfigReader::GetForcePortValueFromVOZConfigFile() {
   std::string value;
   if (ReadFromFile("ForceLocalPort", value, kConfigPath) != 0) {
-    ZLogMessage(LogLevel::Warning, kWhere, __LINE__, u"ReadFromFile() Failed");
+    // Without the line the copy is off, as with "false": the usual state.
+    ZLogMessage(LogLevel::General, kWhere, __LINE__, u"ReadFromFile() Failed");
     return 0;
   }
   if (value != "true") {

@@ -9,6 +9,7 @@
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
+#include "common/settings/CTarnuSettingsManager.h"
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsValueCodes.h"
 #include "commonrenderextn/settings/PdevExportKeyTable.h"
@@ -244,7 +245,8 @@ bool CPdevSettingsExporter::RefreshDword(DWORD key) {
       return false;
     }
     DWORD value = 0;
-    const bool read = m_pManager->GetDword(key, &value);
+    // A key without a value takes the field's fallback: no warning for it.
+    const bool read = KeyHoldsValue(m_pManager, key, EKeyType_Dword) && m_pManager->GetDword(key, &value);
     if (field) {
       m_poempdev->*(field->field) = read ? value : field->fallback;
     } else {

@@ -1,22 +1,27 @@
 // One settings key read for the private PDEV record: the manager's value when it answers exactly
-// true, the key's fixed default otherwise.
+// true, the key's fixed default otherwise. A key without a value is usual here (the default is for
+// it), so it is asked for only when it holds one.
 #pragma once
 
 #include <windows.h>
 
+#include "common/settings/CTarnuSettingsManager.h"
 #include "common/settings/ITarnuSettingsManager.h"
 
 [[nodiscard]] inline BOOL ReadBoolOr(ITarnuSettingsManager* pManager, DWORD key, BOOL fallback) {
   bool value = false;
-  return pManager->GetBool(key, &value) ? (value ? TRUE : FALSE) : fallback;
+  const bool read = KeyHoldsValue(pManager, key, EKeyType_Bool) && pManager->GetBool(key, &value);
+  return read ? (value ? TRUE : FALSE) : fallback;
 }
 
 inline DWORD ReadDwordOr(ITarnuSettingsManager* pManager, DWORD key, DWORD fallback) {
   DWORD value = 0;
-  return pManager->GetDword(key, &value) ? value : fallback;
+  const bool read = KeyHoldsValue(pManager, key, EKeyType_Dword) && pManager->GetDword(key, &value);
+  return read ? value : fallback;
 }
 
 inline LONG ReadEnumOr(ITarnuSettingsManager* pManager, DWORD key, LONG fallback) {
   LONG value = 0;
-  return pManager->GetEnum(key, &value) ? value : fallback;
+  const bool read = KeyHoldsValue(pManager, key, EKeyType_Enum) && pManager->GetEnum(key, &value);
+  return read ? value : fallback;
 }

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FreshSystemRootTest.h"
@@ -73,6 +76,67 @@ TEST_F(LogVerbTest, TheLogSaysWhyAJobFailedAndAGoodJobLogsNoErrors) {
   int found = 0;
   for (const std::string& record : ErrorRecords()) found += Has(record, "\"" + reason + "\"") ? 1 : 0;
   EXPECT_EQ(found, 1) << reason;
+}
+
+// The level (column 8) and the message (column 9) of each record "log show" gives; a message may
+// hold line breaks, so a record runs until the next line that starts with a date.
+std::vector<std::pair<std::string, std::string>> LevelsAndMessages(const std::string& shown) {
+  std::vector<std::string> records;
+  std::istringstream lines(shown);
+  for (std::string line; std::getline(lines, line);) {
+    const bool starts = line.size() > 11 && line[2] == '/' && line[5] == '/' && line[10] == ',';
+    if (starts || records.empty()) {
+      records.push_back(line);
+    } else {
+      records.back() += "\n" + line;
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> fields;
+  for (const std::string& record : records) {
+    // "component","level","message","function","line"
+    const size_t level = record.find("\",\"") + 3;
+    const size_t message = record.find("\",\"", level) + 3;
+    const size_t function = record.rfind("\",\"", record.rfind("\",\"") - 1);
+    fields.emplace_back(record.substr(level, message - 3 - level), record.substr(message, function - message));
+  }
+  return fields;
+}
+
+// At the default level a good print's log is what a person reads to find a fault: no Error, and only
+// the warnings below, each about this machine rather than the job.
+TEST_F(LogVerbTest, AGoodPrintLogsNoErrorAndOnlyTheNamedWarnings) {
+  struct ExpectedWarning {
+    const char* message;
+    int most;
+    const char* why;
+  };
+  const ExpectedWarning expected[] = {
+      {"GetAppInfo() Failed", 2,
+       "the printing tool carries no version information: the job's accounting gives no application description "
+       "and version"},
+      {"RegQueryValueEx failed for ProductName ;error=2", 1,
+       "the platform stand-in names no product: the job's accounting line for it is empty"},
+      {"File OCELRENDER.DLL not same as requested", 1,
+       "the stand-in reports the rendering plug-in as the printer's driver file, not the core driver, so the job "
+       "carries no comment line with its version"},
+      {"Failed to get the details to use for COMMENT PJL", 1, "the line above's consequence"},
+  };
+  ASSERT_EQ(Tool("printer add P").code, kExitOk);
+  ASSERT_EQ(Tool("log enable").code, kExitOk);
+  const Outcome printed = Tool("print '" + std::string(OCEL_SAMPLE_JOBS_DIR) +
+                               "/text-page.txt' --printer P --paper A4 --output '" + Root() + "/o.prn'");
+  ASSERT_EQ(printed.code, kExitOk) << printed.err;
+  std::map<std::string, int> warnings;
+  for (const auto& [level, message] : LevelsAndMessages(Tool("log show").out)) {
+    EXPECT_FALSE(Has(level, "Error") || Has(level, "Exception")) << level << ": " << message;
+    if (Has(level, "Warning")) ++warnings[message];
+  }
+  for (const auto& [message, count] : warnings) {
+    const auto* found = std::find_if(std::begin(expected), std::end(expected),
+                                     [&](const ExpectedWarning& warning) { return message == warning.message; });
+    ASSERT_NE(found, std::end(expected)) << count << " x an unexpected warning: " << message;
+    EXPECT_LE(count, found->most) << message << " (" << found->why << ")";
+  }
 }
 
 // "show --errors" keeps the records at level Error or Exception, with or without categories, a

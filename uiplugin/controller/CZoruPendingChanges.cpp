@@ -27,7 +27,8 @@ DWORD CZoruPendingChanges::Update(IZoruSnapShot* snapshot, DWORD featureId, DWOR
     return ZORU_SUCCESS;
   }
   if (m_appliedSelections.IsEmpty()) {
-    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"size of m_FeatureIDOptionIDMap is 0");
+    // No document sheet has recorded its baseline (a print, a conversion): nothing to mark.
+    ZLogMessage(LogLevel::Verbose, kMethod, __LINE__, u"size of m_FeatureIDOptionIDMap is 0");
     return ZORU_SUCCESS;
   }
   int baseline = 0;

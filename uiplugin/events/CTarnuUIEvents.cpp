@@ -292,7 +292,8 @@ HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int esca
 
 void CTarnuUIEvents::ReadPdlType(LONG* pdlType) {
   CZoruSettingsManager* manager = m_pZoruDevmode->SettingsManager();
-  if (manager->GetEnum(EKeyEnum_SdPdlType, pdlType)) return;
+  // Until the block is read, the key is not in the store: no warning for that.
+  if (manager->HoldsValue(EKeyEnum_SdPdlType, EKeyType_Enum) && manager->GetEnum(EKeyEnum_SdPdlType, pdlType)) return;
   const TAnyKey key{EKeyType_Enum, EKeyEnum_SdPdlType};
   if (!manager->BRefreshKeyUsingPrivateDevmodeSettingsImporter(&key)) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__,

@@ -190,10 +190,12 @@ DWORD CZoruPaperSizeFeature::CreateOverSizeTreeViewOption(const _TREEVIEW_FEATUR
       valid == 0 || !OversizeFeaturePresent()) {
     return ZORU_SUCCESS;
   }
+  // Only a leaf entry is a paper: the tree's group entries carry no option whose category could be read.
+  if (standard->dwLevelID != kTicketTreeViewLeafLevel) return ZORU_SUCCESS;
   DWORD category = 0;
   if (m_pConfigWorker->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, standard->dwOptionID, &category) !=
           ZORU_SUCCESS ||
-      !IsStandardPaper(category) || standard->dwLevelID != kTicketTreeViewLeafLevel) {
+      !IsStandardPaper(category)) {
     return ZORU_SUCCESS;
   }
   LocalRecord<_TREEVIEW_FEATURE_INFO> twin = AllocateLocalRecord<_TREEVIEW_FEATURE_INFO>(kMethod, __LINE__);

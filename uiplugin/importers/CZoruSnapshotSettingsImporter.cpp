@@ -518,7 +518,8 @@ bool CZoruSnapshotSettingsImporter::BoolValue(DWORD key, bool* value) {
       return true;
     }
     default:
-      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"Key(Bool: %d) does not exist", key);
+      // A key of the table without a rule of its own: every import meets it, and it holds no value.
+      ZLogMessage(LogLevel::Verbose, kMethod, __LINE__, u"Key(Bool: %d) does not exist", key);
       return false;
   }
 }
@@ -629,7 +630,8 @@ bool CZoruSnapshotSettingsImporter::DwordValue(DWORD key, DWORD* value) {
       *value = 4096000;
       return true;
     default:
-      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"Key(Dword: %d) is invalid", key);
+      // A key of the table without a rule of its own: every import meets it, and it holds no value.
+      ZLogMessage(LogLevel::Verbose, kMethod, __LINE__, u"Key(Dword: %d) is invalid", key);
       return false;
   }
 }
@@ -717,7 +719,8 @@ bool CZoruSnapshotSettingsImporter::EnumValue(DWORD key, LONG* value) {
       return true;
     }
     default:
-      ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"Key(Enum: %d) not supported", key);
+      // A key of the table without a rule of its own: every import meets it, and it holds no value.
+      ZLogMessage(LogLevel::Verbose, kMethod, __LINE__, u"Key(Enum: %d) not supported", key);
       return false;
   }
 }

@@ -341,8 +341,11 @@ DWORD CZoruSnapShot::UpdateConflictList(DWORD featureId, DWORD optionId) {
   if (GetCurrentSelectedOption(featureId, &current, &userValue) != ZORU_SUCCESS || current != optionId) {
     return ZORU_FAILURE;
   }
-  DWORD state = 0;
-  if (GetOptionStateFromOptionID(featureId, optionId, &state) == ZORU_SUCCESS && state == OptionState::Yellow) {
+  _FEATURE_INFO* info = Info(featureId);
+  auto* entry = info != nullptr ? info->options.Find(optionId) : nullptr;
+  // A typed-in value of a user-input feature has no record, so no state and no conflict: looked up
+  // here without the state reader's warning about a missing option.
+  if (entry != nullptr && entry->record != nullptr && entry->record->dwOptionState == OptionState::Yellow) {
     m_conflicts.Add(featureId, optionId);
   } else {
     m_conflicts.Remove(featureId);
@@ -525,7 +528,8 @@ DWORD CZoruSnapShot::GetOptionInfo(DWORD position, DWORD featureId, DWORD* optio
     // The record's name is a field of the same size: it always fits.
     static_cast<void>(QXStr::QXWcsCpy(name, ZORU_TEXT_CHARS, entry->record->wchDisplayName));
   } else {
-    ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionInfo", __LINE__,
+    // A caller that wants only the id or the state leaves the name out, like the other outputs.
+    ZLogMessage(LogLevel::Verbose, u"CZoruSnapShot::GetOptionInfo", __LINE__,
                 u"The OUT parameter for the Option String is not allocated.(pwszString is NULL)");
   }
   if (bitmapId != nullptr) *bitmapId = entry->record->dwBitmapID;

@@ -152,7 +152,10 @@ std::vector<std::u16string> CZoruQuickSetFeature::GetCustomShortcutsFromRegistry
   if (!HasPrinter(kMethod)) return names;
   HKEY opened = nullptr;
   if (!CRegistry::GetGUIDKeyForRestrictedUser(m_hPrinter, UserPoolKey, &opened, 0)) {
-    ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"%s key read failed error=%d", UserPoolKey, GetLastError());
+    // A user who has saved no QuickSet of their own has no such key.
+    const DWORD error = GetLastError();
+    ZLogMessage(error == ERROR_FILE_NOT_FOUND ? LogLevel::General : LogLevel::Warning, kMethod, __LINE__,
+                u"%s key read failed error=%d", UserPoolKey, error);
     return names;
   }
   ZLogMessage(LogLevel::General, kMethod, __LINE__, u"SUCCESS: %s key is created successfully", UserPoolKey);

@@ -152,7 +152,8 @@ bool CZoruAboutTab::BGetFileVersion(LPCWSTR path, LPWSTR out, int* hasVersion, i
   DWORD handle = 0;
   const DWORD size = GetFileVersionInfoSizeW(path, &handle);
   if (size == 0) {
-    ZLogMessage(LogLevel::Warning, kMethod, __LINE__,
+    // A data file carries no version: the page shows its date instead.
+    ZLogMessage(LogLevel::General, kMethod, __LINE__,
                 u"dwVersionInfoSize is 0.GetFileVersionInfoSize failed for %s ;error=%d", path, GetLastError());
     if (hasVersion != nullptr) *hasVersion = 0;
     return FileDate(path, out);

@@ -185,7 +185,8 @@ bool CZoruSettingsManager::ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, boo
        key <= EKeyDword_LastFeatureOption && first + (key - EKeyDword_FirstFeatureOption) <= last; ++key) {
     DWORD featureId = first + (key - EKeyDword_FirstFeatureOption);
     DWORD option = 0;
-    if (!GetDword(key, &option)) continue;
+    // Most keys of the range belong to features this model or block does not carry: no value.
+    if (!HoldsValue(key, EKeyType_Dword) || !GetDword(key, &option)) continue;
     // The value may come from an application's devmode: a typed-in value stays within its range.
     option = ClampUserInput(pSnapshot, featureId, option);
     if (asUser) {
@@ -198,7 +199,7 @@ bool CZoruSettingsManager::ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, boo
   }
   for (DWORD key = EKeyString_FirstPseudoFeature; key <= EKeyString_LastPseudoFeature; ++key) {
     std::u16string* text = nullptr;
-    if (!GetString(key, &text) || text == nullptr) continue;
+    if (!HoldsValue(key, EKeyType_String) || !GetString(key, &text) || text == nullptr) continue;
     const std::u16string value = *text;
     FreeString(text);
     if (value.empty()) continue;
