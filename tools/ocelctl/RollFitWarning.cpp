@@ -1,13 +1,14 @@
 #include "tools/ocelctl/RollFitWarning.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "common/data/Database.h"
 #include "common/hostio/CHstIOWrapper.h"
 #include "common/printer/CPrinterService.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
+#include "tools/ocelctl/UiNumbers.h"
 
 namespace {
 
@@ -53,11 +54,7 @@ const std::vector<BYTE>* JobData(const std::vector<standin::RenderEscape>& answe
   return answer == answers.end() ? nullptr : &answer->output;
 }
 
-std::string Millimetres(LONG micrometres) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%.1f mm", micrometres / 1000.0);
-  return text;
-}
+std::string Millimetres(LONG micrometres) { return UiNumbers::Decimal(micrometres / 1000.0, 1) + " mm"; }
 
 }  // namespace
 
@@ -121,6 +118,5 @@ LONG RollFitWarning::WidestLoadedRoll(const std::string& printerName) {
 
 std::string RollFitWarning::Text(const std::string& printerName, LONG across, LONG widestRoll) {
   if (widestRoll <= 0 || across <= widestRoll + kWidthTolerance) return std::string();
-  return "the page is " + Millimetres(across) + " across, wider than the widest roll loaded in " + printerName + " (" +
-         Millimetres(widestRoll) + "): it is cut at the roll's edge";
+  return ToolTexts::Text(ToolText::WiderThanRoll, {Millimetres(across), printerName, Millimetres(widestRoll)});
 }
