@@ -9,6 +9,7 @@
 #include "common/featureids/FeatureIds.h"
 #include "common/ownership/ScopeExit.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "uiplugin/model/ConstraintActionTypes.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/ZoruModelIds.h"
@@ -39,28 +40,24 @@ std::string ChoiceBlocker::Reason(DWORD featureId, DWORD optionId) {
   // The settings that take the option away come first: a form's own borderless setting refused on
   // plain paper waits for the medium, not for the form.
   const std::vector<std::string> settings = ConstraintSettings(featureId, optionId);
-  if (!settings.empty()) {
-    std::string text;
-    for (const std::string& setting : settings) text += (text.empty() ? "" : " and ") + setting;
-    return "it is not available with " + text;
-  }
+  if (!settings.empty()) return ToolTexts::Text(ToolText::NotAvailableWith, {ToolTexts::AllOf(settings)});
   const std::string notOffered = m_model.NotOfferedBecause(featureId);
   if (!notOffered.empty()) return notOffered;
   if (featureId == TARNU_FEATURE_PAPERSIZE && m_model.IsOversizePaper(optionId)) {
-    return "it is for applications, which ask for it by its paper number";
+    return ToolTexts::Text(ToolText::ForApplications);
   }
   // The target paper is oversize exactly when the paper is.
   if (featureId == kFeatureTargetPaper && m_model.IsOversizePaper(optionId) &&
       !m_model.IsOversizePaper(m_model.Current(TARNU_FEATURE_PAPERSIZE))) {
-    return "it is the target of an oversize paper, which applications ask for by its paper number";
+    return ToolTexts::Text(ToolText::OversizeTarget);
   }
   if (featureId == kFeatureTargetPaper && !m_model.IsOversizePaper(optionId) &&
       m_model.IsOversizePaper(m_model.Current(TARNU_FEATURE_PAPERSIZE))) {
-    return "the paper is an oversize one, whose target is an oversize paper too";
+    return ToolTexts::Text(ToolText::OversizeOnOversize);
   }
   const std::u16string port = FilePort();
-  if (!port.empty()) return "it is not available on the port " + WideToUtf8(port);
-  return "it is not available with the other settings";
+  if (!port.empty()) return ToolTexts::Text(ToolText::NotOnPort, {WideToUtf8(port)});
+  return ToolTexts::Text(ToolText::NotWithOtherSettings);
 }
 
 std::vector<std::string> ChoiceBlocker::ChosenBy(DWORD featureId, DWORD optionId) {

@@ -1,6 +1,7 @@
 #include "tools/ocelctl/ChoiceNotes.h"
 
 #include "common/featureids/FeatureIds.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
@@ -8,7 +9,8 @@ namespace {
 struct Note {
   DWORD feature;
   DWORD option;  // 0: the feature
-  const char* what;
+  ToolText what;
+  DWORD named;  // the feature whose name the text takes, 0: none
 };
 
 // Options by their data-file numbers.
@@ -22,47 +24,33 @@ constexpr DWORD kGrayscale = 3;
 constexpr DWORD kNoSet = 11;
 
 constexpr Note kNotes[] = {
-    {kFeaturePrintQuality, kQualityCustom,
-     "the print quality level and print mode as chosen apart; the preview names it"},
-    {kFeatureAutorotate, 0,
-     "whether a program's print ticket lets the page be turned; the job turns pages by Rotation"},
-    {kFeatureBorderlessMode, kBorderlessManually,
-     "the page is not enlarged to cover the paper's edges; the preview and print ticket show it"},
-    {kFeatureRotation, kRotationAutomatic, "the driver turns a page by a quarter when it then fits the roll"},
-    {kFeatureResizingOptions, kPercentOfActualSize, "prints the page at Scale; at 100 it is the actual size"},
-    {kFeatureAdvancedColorAdjustments, 0, "sends the lightness and balances below, which print as set once moved"},
-    {kFeatureQuickSets, kNoSet, "no set: the settings as they are chosen"},
-    {kFeatureOversizePapers, 0,
-     "the oversize papers are for applications, which ask for one by its paper number, whatever this says; no "
-     "paper list offers them"},
-    {kFeaturePaperDimensions, 0, "the paper's size, shown in the unit chosen here"},
-    {kFeatureTargetDimensions, 0, "the printed page's size, shown in the unit chosen here"},
-    {kFeaturePaperSizeShown, 0, "the paper's size in the layout page, shown in the unit chosen here"},
-    {kFeatureShowPreviewBeforePrinting, 0,
-     "opens the preview before the job is printed; offered for a printer on a USB or network port"},
-    {kFeatureBidirectionalCommunication, 0, "whether the driver asks the printer about its media and state"},
-    {kFeatureCheckPrinterModel, 0,
-     "which model's data the driver uses: its own or the one the printer reports; chosen on the printing "
-     "preferences' pages"},
-    {kFeaturePreviewPass, 0, "the job is captured for a preview, then printed as it is"},
-    {kFeatureTrueTypeFont, 0,
-     "prints a TrueType font with the printer's own font the font substitution names; for printers with fonts of "
-     "their own"},
-    {kFeaturePreviewAsEPS, 0,
-     "the job asks the printer for an EPS preview; offered for a printer on the maker's large-format port"},
-    {kFeatureOneColorBalanceForAllTones, 0, "whether one colour point of the greyscale pads serves all three tones"},
-    {kFeatureResetGrayscaleAdjustments, 0, "a button of the pages: puts the greyscale adjustments back"},
-    {kFeatureCalibrationInUse, 0, "follows Color management, for print tickets; the job takes Color management"},
-    {kFeatureCalibrationFromApplication, 0,
-     "follows Color management, for print tickets; the job takes Color management"},
+    {kFeaturePrintQuality, kQualityCustom, ToolText::NoteCustomQuality, 0},
+    {kFeatureAutorotate, 0, ToolText::NoteAutorotate, kFeatureRotation},
+    {kFeatureBorderlessMode, kBorderlessManually, ToolText::NoteBorderlessManually, 0},
+    {kFeatureRotation, kRotationAutomatic, ToolText::NoteRotationAutomatic, 0},
+    {kFeatureResizingOptions, kPercentOfActualSize, ToolText::NotePercent, kFeatureScale},
+    {kFeatureAdvancedColorAdjustments, 0, ToolText::NoteColorAdjustments, 0},
+    {kFeatureQuickSets, kNoSet, ToolText::NoteNoSet, 0},
+    {kFeatureOversizePapers, 0, ToolText::NoteOversizePapers, 0},
+    {kFeaturePaperDimensions, 0, ToolText::NotePaperDimensions, 0},
+    {kFeatureTargetDimensions, 0, ToolText::NoteTargetDimensions, 0},
+    {kFeaturePaperSizeShown, 0, ToolText::NotePaperSizeShown, 0},
+    {kFeatureShowPreviewBeforePrinting, 0, ToolText::NotePreviewBeforePrinting, 0},
+    {kFeatureBidirectionalCommunication, 0, ToolText::NoteBidirectional, 0},
+    {kFeatureCheckPrinterModel, 0, ToolText::NoteCheckPrinterModel, 0},
+    {kFeaturePreviewPass, 0, ToolText::NotePreviewPass, 0},
+    {kFeatureTrueTypeFont, 0, ToolText::NoteTrueTypeFont, 0},
+    {kFeaturePreviewAsEPS, 0, ToolText::NotePreviewAsEps, 0},
+    {kFeatureOneColorBalanceForAllTones, 0, ToolText::NoteOneBalance, 0},
+    {kFeatureResetGrayscaleAdjustments, 0, ToolText::NoteResetGrayscale, 0},
+    {kFeatureCalibrationInUse, 0, ToolText::NoteFollowsForTickets, kFeatureColorManagement},
+    {kFeatureCalibrationFromApplication, 0, ToolText::NoteFollowsForTickets, kFeatureColorManagement},
     // The colour-matching choices are the public settings' fields for applications, which match
     // colours before the driver sees the page; no step of the driver's job reads them, nor the
     // rendering intent, which only the settings keep.
-    {kFeatureRenderingIntent, 0, "kept with the settings only; it does not change the driver's job"},
-    {kFeatureColorMatchingIntent, 0,
-     "kept in the settings' colour-matching fields for applications; it does not change the driver's job"},
-    {kFeatureColorMatchingMethod, 0,
-     "kept in the settings' colour-matching fields for applications; it does not change the driver's job"},
+    {kFeatureRenderingIntent, 0, ToolText::NoteRenderingIntent, 0},
+    {kFeatureColorMatchingIntent, 0, ToolText::NoteColorMatching, 0},
+    {kFeatureColorMatchingMethod, 0, ToolText::NoteColorMatching, 0},
 };
 
 struct Waiting {
@@ -114,11 +102,13 @@ constexpr Waiting kWaiting[] = {
 
 }  // namespace
 
-const char* ChoiceNotes::What(DWORD featureId, DWORD optionId) {
+std::string ChoiceNotes::What(DWORD featureId, DWORD optionId, const std::function<std::string(DWORD)>& nameOf) {
   for (const Note& note : kNotes) {
-    if (note.feature == featureId && note.option == optionId) return note.what;
+    if (note.feature == featureId && note.option == optionId) {
+      return ToolTexts::Text(note.what, {note.named != 0 ? nameOf(note.named) : std::string()});
+    }
   }
-  return nullptr;
+  return std::string();
 }
 
 std::vector<ChoiceNotes::Switch> ChoiceNotes::SwitchesOf(DWORD featureId) {

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class ChoiceNotes {
@@ -15,8 +17,9 @@ class ChoiceNotes {
     DWORD option;
   };
 
-  // What the option does (option 0: the feature); null when its name says it.
-  static const char* What(DWORD featureId, DWORD optionId);
+  // What the option does (option 0: the feature) in the UI language, naming another feature by the
+  // name nameOf gives it; empty when its name says it.
+  static std::string What(DWORD featureId, DWORD optionId, const std::function<std::string(DWORD)>& nameOf);
   // The switches the feature's choice waits for, all of which make it count; none when it counts as
   // chosen.
   static std::vector<Switch> SwitchesOf(DWORD featureId);

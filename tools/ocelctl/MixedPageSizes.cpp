@@ -1,7 +1,10 @@
 #include "tools/ocelctl/MixedPageSizes.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
+
+#include "tools/ocelctl/ToolTexts.h"
+#include "tools/ocelctl/UiNumbers.h"
 
 namespace {
 
@@ -24,9 +27,7 @@ RECTL PrintedPart(SIZEL paper, const RECTL& printable) {
 }
 
 std::string Millimetres(SIZEL size) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.0f x %.0f mm", size.cx / 1000.0, size.cy / 1000.0);
-  return text;
+  return UiNumbers::Decimal(size.cx / 1000.0, 0) + " x " + UiNumbers::Decimal(size.cy / 1000.0, 0) + " mm";
 }
 
 }  // namespace
@@ -64,19 +65,15 @@ MixedPageSizes::Arrangement MixedPageSizes::Arrange(const standin::PrintDocument
       arrangement.turned.push_back(index);
     }
     pages.Place(index, placement);
-    std::string what = turn ? "turned" : "";
-    if (!fits) {
-      char percent[16];
-      const double printed = factor * how.printedFactor;
-      std::snprintf(percent, sizeof percent, "%.0f %%", printed * 100);
-      what += std::string(turn ? " and " : "") + (printed > 1 ? "enlarged" : "reduced") + " to " + percent + " to fit";
-    } else {
-      what += " onto";
-    }
-    arrangement.told.push_back(
-        "page " + std::to_string(index + 1) + " (" + Millimetres(page) + ") is " + what + " the paper (" +
-        Millimetres(paper) + ")" +
-        (clockwise ? ", the other way from the automatic rotation, so that it comes out upright" : ""));
+    const double printed = factor * how.printedFactor;
+    const ToolText what = fits                  ? ToolText::PageTurnedOnto
+                          : printed > 1 && turn ? ToolText::PageTurnedEnlarged
+                          : printed > 1         ? ToolText::PageEnlarged
+                          : turn                ? ToolText::PageTurnedReduced
+                                                : ToolText::PageReduced;
+    const std::string told = ToolTexts::Text(
+        what, {std::to_string(index + 1), Millimetres(page), Millimetres(paper), UiNumbers::Decimal(printed * 100, 0)});
+    arrangement.told.push_back(clockwise ? ToolTexts::Text(ToolText::OtherWayUpright, {told}) : told);
   }
   return arrangement;
 }

@@ -28,6 +28,7 @@
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "tools/ocelctl/UiNumbers.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/capability/LocalizedText.h"
@@ -93,14 +94,14 @@ std::vector<Verb::Action> OptionsVerb::Actions() {
 }
 
 std::string OptionsVerb::FeatureNote(PreferencesModel& model, const std::vector<FeatureEntry>& features,
-                                     DWORD featureId) {
+                                     DWORD featureId, const std::function<std::string(DWORD)>& nameOf) {
   std::vector<std::string> said;
-  if (const char* what = ChoiceNotes::What(featureId, 0)) said.push_back(what);
+  if (std::string what = ChoiceNotes::What(featureId, 0, nameOf); !what.empty()) said.push_back(std::move(what));
   if (const DWORD followed = ChoiceNotes::Follows(featureId)) {
-    said.push_back("follows " + PreferencesModel::FeatureName(features, followed));
+    said.push_back(ToolTexts::Text(ToolText::Follows, {nameOf(followed)}));
   }
   const std::string waiting = model.WaitsFor(features, featureId);
-  if (!waiting.empty()) said.push_back("waits for " + waiting);
+  if (!waiting.empty()) said.push_back(ToolTexts::Text(ToolText::WaitsFor, {waiting}));
   std::string note;
   for (const std::string& text : said) note += (note.empty() ? " -- " : "; ") + text;
   return note;
@@ -129,25 +130,32 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   const std::string typedAccount = model.TypedAccountName();
 
   if (choices.empty()) {
+    // A note names a feature as the listing does, either kind.
+    const auto nameOf = [&](DWORD featureId) {
+      const auto number = std::find_if(valueFeatures.begin(), valueFeatures.end(),
+                                       [featureId](const ValueFeatureEntry& entry) { return entry.id == featureId; });
+      return number != valueFeatures.end() ? number->name : PreferencesModel::FeatureName(features, featureId);
+    };
     // Both kinds of feature in feature-id order, as the pages show them.
     auto value = valueFeatures.begin();
     const auto listValuesBefore = [&](DWORD featureId) {
       for (; value != valueFeatures.end() && value->id < featureId; ++value) {
-        out << value->name << " = " << ValueOf(model, value->id) << " (" << value->least << " to " << value->most << ")"
-            << (value->driversOwn ? " -- set by the driver from the other settings"
-                                  : FeatureNote(model, features, value->id))
+        out << value->name << " = " << ValueOf(model, value->id) << " ("
+            << ToolTexts::Text(ToolText::Range, {std::to_string(value->least), std::to_string(value->most)}) << ")"
+            << (value->driversOwn ? " -- " + ToolTexts::Text(ToolText::SetByTheDriver)
+                                  : FeatureNote(model, features, value->id, nameOf))
             << "\n";
       }
     };
     for (const FeatureEntry& feature : features) {
       listValuesBefore(feature.id);
-      out << feature.name << FeatureNote(model, features, feature.id) << "\n";
+      out << feature.name << FeatureNote(model, features, feature.id, nameOf) << "\n";
       const DWORD current = model.Current(feature.id);
       for (const OptionEntry& option : feature.options) {
-        const char* what = ChoiceNotes::What(feature.id, option.id);
+        const std::string what = ChoiceNotes::What(feature.id, option.id, nameOf);
         out << "  " << (option.id == current ? "* " : "  ") << option.displayName
-            << (option.unavailable ? " (unavailable)" : "") << (what != nullptr ? std::string(" -- ") + what : "")
-            << "\n";
+            << (option.unavailable ? " " + ToolTexts::Text(ToolText::Unavailable) : "")
+            << (what.empty() ? "" : " -- " + what) << "\n";
       }
     }
     listValuesBefore(TARNU_FEATURE_LAST_DOCUMENT + 1);
@@ -224,8 +232,8 @@ int OptionsVerb::StoreChoices(PreferencesModel& model, const PreferencesModel::C
   for (const std::string& line : outcome.kept) out << line << "\n";
   for (const std::string& line : outcome.notKept) report.Err() << report.Command() << ": " << line << "\n";
   for (const std::string& line : outcome.changed) out << line << "\n";
-  if (!model.Store()) return report.Failure("the printing preferences cannot be stored");
-  out << "printing preferences of " << printerName << " stored\n";
+  if (!model.Store()) return report.Failure(ToolTexts::Text(ToolText::PreferencesNotStored));
+  out << ToolTexts::Text(ToolText::PreferencesStored, {printerName}) << "\n";
   return outcome.notKept.empty() ? kExitOk : kExitFailure;
 }
 

@@ -95,7 +95,7 @@ class OptionsVerb : public Verb {
   // " -- " and what the listing says beside a feature's name (what it does, the feature it
   // follows, the switch it waits for); empty when nothing is said.
   static std::string FeatureNote(PreferencesModel& model, const std::vector<PreferencesModel::FeatureEntry>& features,
-                                 DWORD featureId);
+                                 DWORD featureId, const std::function<std::string(DWORD)>& nameOf);
   // The PIN given with the choices into the model (before they are made, so that the job storage
   // under a PIN is kept); empty when taken or none is needed, else the problem: a PIN given
   // without that storage, or that storage chosen with no usable PIN stored or given.

@@ -19,9 +19,9 @@
 #include "standin/Paths.h"
 #include "tools/ocelctl/ChoiceBlocker.h"
 #include "tools/ocelctl/ChoiceNotes.h"
-#include "tools/ocelctl/CommandReport.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/contract/IZoruConfigUICallbacksIntf.h"
@@ -248,13 +248,14 @@ std::string PreferencesModel::ChooseNumber(DWORD featureId, LONG value) {
   if (!Snapshot()->IsFeaturePresent(featureId) || Snapshot()->GetFeatureInfo(&id, &info) != ZORU_SUCCESS ||
       info == nullptr || Snapshot()->GetFeatureRangeMin(featureId, &least) != ZORU_SUCCESS ||
       Snapshot()->GetFeatureRangeMax(featureId, &most) != ZORU_SUCCESS) {
-    return "the printer has no feature " + std::to_string(featureId);
+    return ToolTexts::Text(ToolText::NoSuchFeature, {std::to_string(featureId)});
   }
   const std::string label = info->pUIInfo != nullptr ? Label(*info) : std::string();
   const std::string name = label.empty() ? std::to_string(featureId) : label;
   if (value < least || value > most) return OutOfRange(name, least, most, std::to_string(value));
-  return Choose(featureId, static_cast<DWORD>(value)) ? std::string()
-                                                      : "the driver refused " + name + " " + std::to_string(value);
+  return Choose(featureId, static_cast<DWORD>(value))
+             ? std::string()
+             : ToolTexts::Text(ToolText::DriverRefusedNumber, {name, std::to_string(value)});
 }
 
 LONG PreferencesModel::MaxCopies() {
@@ -357,19 +358,18 @@ std::string PreferencesModel::Read() {
 
 std::string PreferencesModel::NotOfferedBecause(DWORD featureId) {
   if (featureId == kFeaturePreviewAsEPS && ::ControlState::IsInvisible(ControlState(featureId))) {
-    return "it is offered only for a printer on the maker's large-format port";
+    return ToolTexts::Text(ToolText::OnlyLargeFormatPort);
   }
   if (featureId == kFeatureShowPreviewBeforePrinting && ::ControlState::IsInvisible(ControlState(featureId))) {
-    return "it is offered only for a printer on a USB or network port";
+    return ToolTexts::Text(ToolText::OnlyUsbOrNetwork);
   }
   // The model is checked, and changed, as the printing preferences' pages close with OK.
   if (featureId == kFeatureCheckPrinterModel) {
-    return "it acts only on the printing preferences' pages, which ask the printer or change the model as they "
-           "close with OK";
+    return ToolTexts::Text(ToolText::OnlyOnThePages);
   }
   if (featureId == kFeatureTrueTypeFont &&
       m_bridge->Controller()->ProductType() != DevmodeModelBridge::TrueTypeOptionProductType) {
-    return "the printer has no fonts of its own: its jobs print every font as the document draws it";
+    return ToolTexts::Text(ToolText::NoFontsOfItsOwn);
   }
   // A custom form keeps its own borderless setting while it is the paper (the sheets grey the box).
   if (const DWORD paper = Current(TARNU_FEATURE_PAPERSIZE);
@@ -380,7 +380,7 @@ std::string PreferencesModel::NotOfferedBecause(DWORD featureId) {
       record.wchDisplayName[ZORU_TEXT_CHARS - 1] = 0;
       name = WideToUtf8(record.wchDisplayName);
     }
-    return "the paper is the form " + name + ", whose own setting stands while it is the paper";
+    return ToolTexts::Text(ToolText::FormsOwnBorderless, {name});
   }
   return std::string();
 }
@@ -388,7 +388,7 @@ std::string PreferencesModel::NotOfferedBecause(DWORD featureId) {
 std::string PreferencesModel::QuotedNames(const std::vector<std::string>& names) {
   std::vector<std::string> quoted;
   for (const std::string& name : names) quoted.push_back("\"" + name + "\"");
-  return CommandReport::Alternatives(quoted);
+  return ToolTexts::OneOf(quoted);
 }
 
 const PreferencesModel::FeatureEntry* PreferencesModel::FindFeature(const std::vector<FeatureEntry>& features,
@@ -471,7 +471,7 @@ const PreferencesModel::OptionEntry* PreferencesModel::FindChoice(const FeatureE
 }
 
 std::string PreferencesModel::OutOfRange(const std::string& name, LONG least, LONG most, const std::string& value) {
-  return name + " takes " + std::to_string(least) + " to " + std::to_string(most) + ", not " + value;
+  return ToolTexts::Text(ToolText::OutOfRange, {name, std::to_string(least), std::to_string(most), value});
 }
 
 namespace {
@@ -480,12 +480,14 @@ namespace {
 // constraints chose it when they can be named.
 std::string NotKeptByConstraints(ChoiceBlocker& blocker, const PreferencesModel::FeatureEntry& feature,
                                  const PreferencesModel::OptionEntry& option, DWORD current) {
-  std::string with;
-  for (const std::string& setting : blocker.ChosenBy(feature.id, current)) {
-    with += (with.empty() ? " with " : " and ") + setting;
-  }
-  return feature.name + ": " + option.displayName + " was not kept; the driver's constraints chose " +
-         PreferencesModel::OptionName(feature, current) + with;
+  const std::string with = ToolTexts::AllOf(blocker.ChosenBy(feature.id, current));
+  return ToolTexts::Text(with.empty() ? ToolText::NotKept : ToolText::NotKeptWith,
+                         {feature.name, option.displayName, PreferencesModel::OptionName(feature, current), with});
+}
+
+// " (waits for Switch: On)" after a choice that waits; empty for one that counts.
+std::string WaitingNote(const std::string& waiting) {
+  return waiting.empty() ? std::string() : " (" + ToolTexts::Text(ToolText::WaitsFor, {waiting}) + ")";
 }
 
 // A whole number as typed: an optional sign, then decimal digits, within LONG.
@@ -510,7 +512,7 @@ std::string PreferencesModel::ResolveByName(const std::vector<FeatureEntry>& fea
     const ValueFeatureEntry* valueFeature =
         feature == nullptr && values != nullptr ? FindValueFeature(valueFeatures, featureName) : nullptr;
     if (valueFeature != nullptr && valueFeature->driversOwn) {
-      return valueFeature->name + " is set by the driver from the other settings: it is not chosen";
+      return ToolTexts::Text(ToolText::NotChosenSetByDriver, {valueFeature->name});
     }
     if (valueFeature != nullptr) {
       const std::optional<LONG> value = WholeNumber(optionName);
@@ -526,10 +528,10 @@ std::string PreferencesModel::ResolveByName(const std::vector<FeatureEntry>& fea
       if (valueFeatures != nullptr && values != nullptr) {
         for (const ValueFeatureEntry& entry : *valueFeatures) names.push_back(entry.name);
       }
-      return "unknown feature \"" + featureName + "\"; the features are " + QuotedNames(names);
+      return ToolTexts::Text(ToolText::UnknownFeature, {featureName, QuotedNames(names)});
     }
     if (const DWORD followed = ChoiceNotes::Follows(feature->id)) {
-      return feature->name + " follows " + FeatureName(features, followed) + ": it is not chosen apart";
+      return ToolTexts::Text(ToolText::NotChosenApart, {feature->name, FeatureName(features, followed)});
     }
     const OptionEntry* option = FindChoice(*feature, optionName);
     if (option == nullptr) return UnknownOption(*feature, optionName);
@@ -546,16 +548,15 @@ std::string PreferencesModel::FeatureName(const std::vector<FeatureEntry>& featu
 }
 
 std::string PreferencesModel::WaitsFor(const std::vector<FeatureEntry>& features, DWORD featureId) {
-  std::string waiting;
+  std::vector<std::string> waiting;
   for (const ChoiceNotes::Switch& on : ChoiceNotes::SwitchesOf(featureId)) {
     if (Current(on.feature) == on.option) continue;
     const auto feature = std::find_if(features.begin(), features.end(),
                                       [&on](const FeatureEntry& entry) { return entry.id == on.feature; });
-    waiting += (waiting.empty() ? "" : " and ") + (feature != features.end()
-                                                       ? feature->name + ": " + OptionName(*feature, on.option)
-                                                       : std::to_string(on.feature) + ": " + std::to_string(on.option));
+    waiting.push_back(feature != features.end() ? feature->name + ": " + OptionName(*feature, on.option)
+                                                : std::to_string(on.feature) + ": " + std::to_string(on.option));
   }
-  return waiting;
+  return ToolTexts::AllOf(waiting);
 }
 
 std::string PreferencesModel::ResolveById(const std::vector<FeatureEntry>& features,
@@ -565,7 +566,7 @@ std::string PreferencesModel::ResolveById(const std::vector<FeatureEntry>& featu
     const DWORD wanted = featureId;  // clang 14, of the fuzzing build, captures no structured binding
     const auto feature =
         std::find_if(features.begin(), features.end(), [&](const FeatureEntry& f) { return f.id == wanted; });
-    if (feature == features.end()) return "the printer has no feature " + std::to_string(featureId);
+    if (feature == features.end()) return ToolTexts::Text(ToolText::NoSuchFeature, {std::to_string(featureId)});
     // A QuickSet named for a job is one of the sets, by the name it is shown by (as on the quickset
     // verb), never the list's no-set entry.
     const OptionEntry* option =
@@ -587,16 +588,17 @@ std::string PreferencesModel::UnknownOption(const FeatureEntry& feature, const s
       names.push_back(entry.displayName);
     }
   }
-  std::string why;
   if (feature.id == CZoruAccountFeature::FeatureAccountList) {
     // The list leaves out the ids its jobs could not carry: such an id is said to be one. The model
     // is open on this thread, whose data file names the job's text encoding.
     CZoruProductDataTicketMgr productData;
     const std::string problem =
         OptionsVerb::AccountIdProblem(Utf8ToWide(optionName), CPTPCParameter::JobTextEncoding(&productData));
-    if (!problem.empty()) why = " (" + problem + ", which the account-ID list leaves out)";
+    if (!problem.empty()) {
+      return ToolTexts::Text(ToolText::UnknownAccount, {optionName, feature.name, problem, QuotedNames(names)});
+    }
   }
-  return "unknown option \"" + optionName + "\" of " + feature.name + why + "; the options are " + QuotedNames(names);
+  return ToolTexts::Text(ToolText::UnknownOption, {optionName, feature.name, QuotedNames(names)});
 }
 
 std::string PreferencesModel::OptionName(const FeatureEntry& feature, DWORD optionId) {
@@ -670,17 +672,16 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
     const bool setLeft = feature->id == TARNU_FEATURE_QUICKSET && feature != resolved.back().first;
     if (current == option->id) {
       const std::string waiting = WaitsFor(features, feature->id);
-      outcome.kept.push_back(chosen + (waiting.empty() ? "" : " (waits for " + waiting + ")"));
+      outcome.kept.push_back(chosen + WaitingNote(waiting));
     } else if (setLeft && std::find(refused.begin(), refused.end(), feature) == refused.end()) {
-      outcome.changed.push_back(feature->name + ": " + OptionName(*feature, current) + " (the settings named after " +
-                                option->displayName + " leave it)");
+      outcome.changed.push_back(ToolTexts::Text(ToolText::LeftByLaterSettings,
+                                                {feature->name, OptionName(*feature, current), option->displayName}));
     } else if (std::find(refused.begin(), refused.end(), feature) != refused.end()) {
       // A later choice of the same command may have changed what refused it.
       const std::string& then = refusedBecause[feature];
       const bool stillSo = then == blocker.Reason(feature->id, option->id);
-      outcome.notKept.push_back(chosen + " was refused: " + then +
-                                (stillSo ? "" : " when it was chosen; choose it after the settings it needs") + "; " +
-                                feature->name + " stays " + OptionName(*feature, current));
+      outcome.notKept.push_back(ToolTexts::Text(stillSo ? ToolText::Refused : ToolText::RefusedWhenChosen,
+                                                {chosen, then, feature->name, OptionName(*feature, current)}));
     } else {
       outcome.notKept.push_back(NotKeptByConstraints(blocker, *feature, *option, current));
     }
@@ -689,19 +690,20 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   const auto set = std::find_if(resolved.begin(), resolved.end(), [&](const auto& entry) {
     return entry.first->id == TARNU_FEATURE_QUICKSET && Current(entry.first->id) == entry.second->id;
   });
-  const std::string changedBy =
-      set != resolved.end() ? "from the QuickSet " + set->second->displayName : "chosen by the driver's constraints";
+  const std::string changedBy = set != resolved.end()
+                                    ? ToolTexts::Text(ToolText::FromQuickSet, {set->second->displayName})
+                                    : ToolTexts::Text(ToolText::ByConstraints);
   for (const ValueChoice& choice : values) {
     const std::string chosen = choice.feature->name + ": " + std::to_string(choice.value);
     const LONG current = static_cast<LONG>(Current(choice.feature->id));
     if (current == choice.value) {
       const std::string waiting = WaitsFor(features, choice.feature->id);
-      outcome.kept.push_back(chosen + (waiting.empty() ? "" : " (waits for " + waiting + ")"));
+      outcome.kept.push_back(chosen + WaitingNote(waiting));
     } else {
       const bool refusedValue =
           std::find(refusedValues.begin(), refusedValues.end(), choice.feature) != refusedValues.end();
-      outcome.notKept.push_back(chosen + (refusedValue ? " was refused; " : " was not kept; ") + choice.feature->name +
-                                " stays " + std::to_string(current));
+      outcome.notKept.push_back(ToolTexts::Text(refusedValue ? ToolText::NumberRefused : ToolText::NumberNotKept,
+                                                {chosen, choice.feature->name, std::to_string(current)}));
     }
   }
   ChangedFeatures(features, resolved, before, changedBy, outcome);
@@ -711,8 +713,8 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
     const LONG current = static_cast<LONG>(Current(number.id));
     const LONG was = static_cast<LONG>(numbersBefore.at(number.id));
     if (typed || current == was) continue;
-    outcome.changed.push_back(number.name + ": " + std::to_string(current) + " (" + changedBy + ", was " +
-                              std::to_string(was) + ")");
+    outcome.changed.push_back(
+        ToolTexts::Text(ToolText::Changed, {number.name, std::to_string(current), changedBy, std::to_string(was)}));
   }
   return outcome;
 }
@@ -728,9 +730,9 @@ void PreferencesModel::ChangedFeatures(const std::vector<FeatureEntry>& features
     // the paper until the page is printed on another one): its change is no news.
     if (chosen || before.at(feature.id) == current || !WaitsFor(features, feature.id).empty()) continue;
     const std::string because = ChangedBecause(features, before, feature.id);
-    outcome.changed.push_back(feature.name + ": " + OptionName(feature, current) + " (" +
-                              (because.empty() ? changedBy : because) + ", was " +
-                              OptionName(feature, before.at(feature.id)) + ")");
+    outcome.changed.push_back(ToolTexts::Text(
+        ToolText::Changed, {feature.name, OptionName(feature, current), because.empty() ? changedBy : because,
+                            OptionName(feature, before.at(feature.id))}));
   }
 }
 
@@ -755,7 +757,7 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ChoicesAfter(const std::vector
     }
     outcome.notKept.push_back(NotKeptByConstraints(blocker, *feature, *option, current));
   }
-  ChangedFeatures(features, resolved, before, "chosen by the driver's constraints", outcome);
+  ChangedFeatures(features, resolved, before, ToolTexts::Text(ToolText::ByConstraints), outcome);
   return outcome;
 }
 
@@ -770,8 +772,10 @@ std::string PreferencesModel::ChangedBecause(const std::vector<FeatureEntry>& fe
   if (featureId == kFeatureBorderlessPrinting && paper != nullptr) {
     const DWORD now = Current(TARNU_FEATURE_PAPERSIZE);
     const DWORD was = before.at(TARNU_FEATURE_PAPERSIZE);
-    if (IsCustomForm(now)) return "the form " + OptionName(*paper, now) + "'s own setting";
-    if (now != was && IsCustomForm(was)) return "your own setting again, the form " + OptionName(*paper, was) + " left";
+    if (IsCustomForm(now)) return ToolTexts::Text(ToolText::FormsOwnSetting, {OptionName(*paper, now)});
+    if (now != was && IsCustomForm(was)) {
+      return ToolTexts::Text(ToolText::OwnSettingAgain, {OptionName(*paper, was)});
+    }
   }
   return std::string();
 }

@@ -31,6 +31,7 @@
 #include "tools/ocelctl/RollFitWarning.h"
 #include "tools/ocelctl/StoredJobPinCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "tools/ocelctl/WidestPaperCheck.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/controller/CZoruConfigController.h"
@@ -132,7 +133,7 @@ JobOutput OutputOf(const Arguments& args, const std::string& printerName, const 
   JobOutput output;
   if (const auto path = args.Value("--output")) {
     output.toStandardOutput = *path == "-";
-    output.shown = output.toStandardOutput ? "standard output" : *path;
+    output.shown = output.toStandardOutput ? ToolTexts::Text(ToolText::StandardOutput) : *path;
     if (output.toStandardOutput) {
       output.file = temporary.Path();
     } else if (const std::u16string typed = Utf8ToWide(*path); IsDrivePath(typed)) {
@@ -145,15 +146,15 @@ JobOutput OutputOf(const Arguments& args, const std::string& printerName, const 
     return output;
   }
   const std::u16string port = PortOf(printerName);
-  output.shown = "printer " + printerName;
+  output.shown = ToolTexts::Text(ToolText::ToPrinter, {printerName});
   if (port == u"FILE:") {
     output.file = FileForFilePort(file);
-    output.shown = "the port FILE: of printer " + printerName + ", in " + standin::HostPath(output.file);
+    output.shown = ToolTexts::Text(ToolText::FilePortOf, {printerName}) + ", in " + standin::HostPath(output.file);
   } else if (IsDrivePath(port)) {
     MakeFoldersOf(port);
     output.shown += ", in " + standin::HostPath(port);
   } else if (lstrcmpiW(port.c_str(), u"NUL:") == 0) {
-    output.shown += " on the port NUL:, which keeps nothing of it";
+    output.shown = ToolTexts::Text(ToolText::OnNulPort, {output.shown});
   }
   return output;
 }
@@ -183,15 +184,13 @@ std::string AutomaticallyTurned(ULONG pageCount, const std::vector<ULONG>& layTu
   for (ULONG index = 0; index < pageCount; ++index) {
     if (std::find(layTurned.begin(), layTurned.end(), index) == layTurned.end()) turned.push_back(index + 1);
   }
-  constexpr char kWhy[] = "turned by a quarter by the automatic rotation, to save roll";
   if (turned.empty()) return std::string();
-  if (pageCount == 1) return std::string("the page is ") + kWhy;
-  if (turned.size() == pageCount) return std::string("the pages are ") + kWhy;
-  std::string list;
-  for (size_t at = 0; at < turned.size(); ++at) {
-    list += (at == 0 ? "" : at + 1 == turned.size() ? " and " : ", ") + std::to_string(turned[at]);
-  }
-  return (turned.size() == 1 ? "page " + list + " is " : "pages " + list + " are ") + kWhy;
+  if (pageCount == 1) return ToolTexts::Text(ToolText::PageTurned);
+  if (turned.size() == pageCount) return ToolTexts::Text(ToolText::PagesTurned);
+  std::vector<std::string> numbers;
+  for (const ULONG page : turned) numbers.push_back(std::to_string(page));
+  return ToolTexts::Text(turned.size() == 1 ? ToolText::PageNumberTurned : ToolText::PageNumbersTurned,
+                         {ToolTexts::ListOf(numbers)});
 }
 
 // The text encoding of the printer's jobs, which names the characters a job's texts carry. A name
@@ -348,7 +347,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
     return report.UsageError(problem);
   }
   if (!std::ifstream(file, std::ios::binary).good()) {
-    return report.Failure("cannot read " + file + ": no such file, or it may not be read");
+    return report.Failure(ToolTexts::Text(ToolText::NoSuchFile, {file}));
   }
   if (const auto missing = PrinterCheck::Problem(*printerName)) return report.Failure(*missing);
 
@@ -362,7 +361,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   // As "options --set" reports them; a choice named on the command line that the printer refuses
   // prints nothing, rather than the job on other settings.
   for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";
-  if (!notKept.empty()) return report.Failure("nothing was printed");
+  if (!notKept.empty()) return report.Failure(ToolTexts::Text(ToolText::NothingPrinted));
   // With the byte stream on standard output, every line the tool says goes to the error stream.
   const bool streamToStandardOutput = args.Value("--output") == "-";
   std::ostream& said = streamToStandardOutput ? report.Err() : out;
@@ -372,12 +371,12 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   }
 
   if (const std::string cut = UserNameAsSent(*printerName); !cut.empty()) {
-    report.Err() << report.Command() << ": warning: " << cut << "\n";
+    report.Err() << report.Command() << ": " << ToolTexts::Text(ToolText::Warning, {cut}) << "\n";
   }
 
   std::string error;
   std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(Utf8ToWide(*printerName), error);
-  if (!host) return report.Failure("printer \"" + *printerName + "\" cannot render: " + error);
+  if (!host) return report.Failure(ToolTexts::Text(ToolText::CannotRender, {*printerName, error}));
   const SIZEL paper = host->PaperMicrometres(devmode);
   WidestPaperCheck widestPaper(*printerName);
   if (const std::string wide = widestPaper.Scaled(paper, settings); !wide.empty()) {
@@ -388,7 +387,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   openOptions.pictureWidth = paper.cx * kPointsPerMicrometre;
   openOptions.pictureHeight = paper.cy * kPointsPerMicrometre;
   std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(file, error, openOptions);
-  if (!document) return report.Failure("cannot read " + file + ": " + WithoutPath(error, file));
+  if (!document) return report.Failure(ToolTexts::Text(ToolText::CannotRead, {file, WithoutPath(error, file)}));
 
   standin::PrintDocumentPages pages(*document);
   standin::RenderJobOptions options;
@@ -400,7 +399,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   MixedPageSizes::Arrangement arrangement;
   const TemporaryFile temporary(streamToStandardOutput);
   const JobOutput output = OutputOf(args, *printerName, file, temporary);
-  if (output.toStandardOutput && output.file.empty()) return report.Failure("no temporary file can be made");
+  if (output.toStandardOutput && output.file.empty()) {
+    return report.Failure(ToolTexts::Text(ToolText::NoTemporaryFile));
+  }
   options.outputFile = output.file;
   ProgressLine progress(report.Err(), isatty(STDERR_FILENO) != 0 && &report.Err() == &std::cerr);
   options.progress = [&progress](ULONG done, ULONG total) { progress.Page(done, total); };
@@ -427,18 +428,23 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   };
   const bool printed = host->Print(devmode, pages, options, result);
   progress.End();
-  if (!printed) return report.Failure(result.refused ? result.error : "the job failed: " + result.error);
+  if (!printed) {
+    return report.Failure(result.refused ? result.error : ToolTexts::Text(ToolText::JobFailed, {result.error}));
+  }
   const std::string tooWide = RollFitWarning::Text(*printerName, RollFitWarning::Across(paper, result.escapes),
                                                    RollFitWarning::WidestLoadedRoll(*printerName, devmode));
-  if (!tooWide.empty()) report.Err() << report.Command() << ": warning: " << tooWide << "\n";
+  if (!tooWide.empty())
+    report.Err() << report.Command() << ": " << ToolTexts::Text(ToolText::Warning, {tooWide}) << "\n";
   if (RollFitWarning::TurnedByAQuarter(result.escapes) && rotatesAutomatically) {
     const std::string turned = AutomaticallyTurned(document->PageCount(), arrangement.turned);
     if (!turned.empty()) report.Err() << report.Command() << ": " << turned << "\n";
   }
   if (output.toStandardOutput && !CopyToStream(output.file, out)) {
-    return report.Failure("cannot write the byte stream to standard output");
+    return report.Failure(ToolTexts::Text(ToolText::CannotWriteStandardOutput));
   }
-  said << "printed " << result.pages << (result.pages == 1 ? " page, " : " pages, ") << result.bytes << " bytes to "
-       << output.shown << " (job " << result.jobId << ")\n";
+  said << ToolTexts::Text(
+              result.pages == 1 ? ToolText::PrintedPage : ToolText::PrintedPages,
+              {std::to_string(result.pages), std::to_string(result.bytes), output.shown, std::to_string(result.jobId)})
+       << "\n";
   return kExitOk;
 }

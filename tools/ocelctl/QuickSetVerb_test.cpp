@@ -190,7 +190,7 @@ TEST_F(QuickSetVerbTest, ASetNamedLikeAPredefinedSetInAnotherLanguageIsTheUsers)
   german(false);
   SetOptions({"Media type=Plain Paper"});
   german(true);
-  Run({{{"apply", "LX44", "photos"}, kExitOk, "(from the QuickSet Photos, was "},
+  Run({{{"apply", "LX44", "photos"}, kExitOk, "(aus dem QuickSet Photos, vorher "},
        {{"delete", "LX44", "Photos"}, kExitOk, "QuickSet \"Photos\" deleted\n"},
        {{"delete", "LX44", "Fotos"}, kExitFailure, "\"Fotos\" is predefined"}});
 }

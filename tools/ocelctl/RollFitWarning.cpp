@@ -1,7 +1,6 @@
 #include "tools/ocelctl/RollFitWarning.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "common/data/Database.h"
@@ -9,6 +8,8 @@
 #include "common/printer/CPrinterService.h"
 #include "tools/ocelctl/JobDevmodeSettings.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
+#include "tools/ocelctl/UiNumbers.h"
 
 namespace {
 
@@ -58,11 +59,7 @@ const std::vector<BYTE>* JobData(const std::vector<standin::RenderEscape>& answe
   return answer == answers.end() ? nullptr : &answer->output;
 }
 
-std::string Millimetres(LONG micrometres) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%.1f mm", micrometres / 1000.0);
-  return text;
-}
+std::string Millimetres(LONG micrometres) { return UiNumbers::Decimal(micrometres / 1000.0, 1) + " mm"; }
 
 }  // namespace
 
@@ -138,7 +135,6 @@ RollFitWarning::LoadedRoll RollFitWarning::WidestLoadedRoll(const std::string& p
 
 std::string RollFitWarning::Text(const std::string& printerName, LONG across, const LoadedRoll& widestRoll) {
   if (widestRoll.width <= 0 || across <= widestRoll.width + kWidthTolerance) return std::string();
-  return "the page is " + Millimetres(across) + " across, wider than the widest roll loaded in " + printerName + " (" +
-         Millimetres(widestRoll.width) + (widestRoll.ofTheJobsMedium ? ", of the job's medium" : "") +
-         "): it is cut at the roll's edge";
+  return ToolTexts::Text(widestRoll.ofTheJobsMedium ? ToolText::WiderThanRollOfMedium : ToolText::WiderThanRoll,
+                         {Millimetres(across), printerName, Millimetres(widestRoll.width)});
 }

@@ -2,6 +2,7 @@
 
 #include "common/diagnostics/ZoruStatus.h"
 #include "tools/ocelctl/ChoiceBlocker.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "uiplugin/model/CZoruSnapShot.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/FeaturePTPCInfo.h"
@@ -78,5 +79,5 @@ std::string TicketChoiceReason::OfPrintingOrientation(LONG value) {
       if (option.id == optionId) return NotCurrentBecause(entry.id, optionId);
     }
   }
-  return "the printer's automatic rotation takes 0 (off) and 1 (on) only";
+  return ToolTexts::Text(ToolText::AutorotateZeroOrOne);
 }

@@ -1,6 +1,5 @@
 #include "tools/ocelctl/TicketOutcome.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -8,6 +7,8 @@
 #include "common/ownership/OwnedBstr.h"
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
+#include "tools/ocelctl/UiNumbers.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 
 namespace {
@@ -24,11 +25,7 @@ std::u16string SideQuery(const std::u16string& option, const char16_t* side) {
 std::u16string PaperOptions() { return u"/*/" + Named(u"Feature", u"PageMediaSize") + u"/psf:Option"; }
 
 // Micrometres as millimetres with one decimal.
-std::string Millimetres(long micrometres) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%.1f", static_cast<double>(micrometres) / 1000.0);
-  return text;
-}
+std::string Millimetres(long micrometres) { return UiNumbers::Decimal(static_cast<double>(micrometres) / 1000.0, 1); }
 
 std::string SizeText(std::pair<long, long> sizes) {
   return Millimetres(sizes.first) + " x " + Millimetres(sizes.second) + " mm";
@@ -183,10 +180,12 @@ std::optional<std::string> TicketOutcome::TakenAs(const Selection& asked) const 
     if (taken.empty()) return std::nullopt;
     // The same paper under another namespace.
     if (!LocalName(asked.value).empty() && LocalName(asked.value) == taken) {
-      return "matched by its name: " + WideToUtf8(taken);
+      return ToolTexts::Text(ToolText::MatchedByName, {WideToUtf8(taken)});
     }
     const std::optional<std::pair<long, long>> wanted = PaperSizes(m_asked, LocalName(asked.value));
-    if (wanted && wanted == PaperSizes(m_result, taken)) return "matched by its size: " + WideToUtf8(taken);
+    if (wanted && wanted == PaperSizes(m_result, taken)) {
+      return ToolTexts::Text(ToolText::MatchedBySize, {WideToUtf8(taken)});
+    }
     return std::nullopt;
   }
   // A custom size's parameters are taken with the paper of that size.
@@ -206,8 +205,8 @@ std::optional<std::string> TicketOutcome::TakenAs(const Selection& asked) const 
     const std::optional<std::u16string> kept = appliedValue(asked.name);
     if (range && kept && !text.empty() && *end == '\0' && (value < range->first || value > range->second) &&
         std::to_string(value < range->first ? range->first : range->second) == WideToUtf8(*kept)) {
-      return "taken as " + WideToUtf8(*kept) + " (the scale runs from " + std::to_string(range->first) + " to " +
-             std::to_string(range->second) + ")";
+      return ToolTexts::Text(ToolText::TakenAsScale,
+                             {WideToUtf8(*kept), std::to_string(range->first), std::to_string(range->second)});
     }
   }
   // An empty account id clears the one kept: the read-back then names none.
@@ -222,8 +221,7 @@ std::string TicketOutcome::WhyNot(const Selection& asked) const {
     const std::u16string reference = u"/psf:PrintTicket/" + Named(u"Feature", u"PageScaling") + u"/psf:Option/" +
                                      Named(u"ScoredProperty", u"Scale") + u"/psf:ParameterRef/@name";
     if (!TextAt(m_asked, reference)) {
-      return "the driver takes a scale written as the option's ScoredProperty psk:Scale holding a ParameterRef to "
-             "psk:PageScalingScale, whose ParameterInit gives the percentage (25 to 1000)";
+      return ToolTexts::Text(ToolText::ScaleWrittenByReference);
     }
     return "";
   }
@@ -231,43 +229,36 @@ std::string TicketOutcome::WhyNot(const Selection& asked) const {
     const std::optional<std::u16string> target =
         TextAt(m_asked, u"/psf:PrintTicket/" + Named(u"Property", u"QXPDOPaperName") + u"/psf:Value");
     if (!target) {
-      return "the driver fits the page to the paper its private property QXPDOPaperName (of the driver's "
-             "namespace, at the ticket's top) names, as a PageMediaSize option name; the ticket has none";
+      return ToolTexts::Text(ToolText::FitNeedsPaperName);
     }
     if (const std::u16string name = PaperShownAs(*target); !name.empty() && name != *target) {
-      return "QXPDOPaperName names the paper by its PageMediaSize option name: " + WideToUtf8(name) + ", not " +
-             WideToUtf8(*target);
+      return ToolTexts::Text(ToolText::PaperNameByOption, {WideToUtf8(name), WideToUtf8(*target)});
     }
     return "";
   }
   if (local == u"PageScalingScale") {
     if (ScaleByReference()) {
       const std::optional<std::pair<long, long>> range = ScaleRange();
-      return range ? "the scale is a whole percentage from " + std::to_string(range->first) + " to " +
-                         std::to_string(range->second)
+      return range ? ToolTexts::Text(ToolText::ScaleWholePercent,
+                                     {std::to_string(range->first), std::to_string(range->second)})
                    : "";
     }
-    return "the driver takes a scale only with psk:PageScaling = psk:CustomSquare whose ScoredProperty psk:Scale "
-           "holds a ParameterRef to it";
+    return ToolTexts::Text(ToolText::ScaleOnlyWithCustomSquare);
   }
   if (!IsPaper(asked)) return "";
-  if (HasPaperNamed(option)) return "the ticket names another paper, which the driver took";
+  if (HasPaperNamed(option)) return ToolTexts::Text(ToolText::AnotherPaperNamed);
   const std::optional<std::pair<long, long>> sizes = PaperSizes(m_asked, option);
   if (!sizes) {
     const bool oneSize = Quotable(option) && TextAt(m_asked, PaperOptions() + u"[substring-after(@name,':')='" +
                                                                  option + u"']/psf:ScoredProperty/psf:Value");
-    return oneSize ? "the printer has no paper of that name, and a paper is matched by its size only with both "
-                     "MediaSizeWidth and MediaSizeHeight"
-                   : "the printer has no paper of that name; its PrintCapabilities name its papers";
+    return ToolTexts::Text(oneSize ? ToolText::PaperByBothSizes : ToolText::NoPaperOfThatName);
   }
   if (sizes->first > sizes->second) {
     const std::string upright = PaperOfSizes({sizes->second, sizes->first});
     if (!upright.empty()) {
-      return "its sizes are given across (" + SizeText(*sizes) +
-             "); the driver matches a paper by its upright sizes, MediaSizeWidth the shorter side: " + upright +
-             " is " + SizeText({sizes->second, sizes->first});
+      return ToolTexts::Text(ToolText::SizesAcross,
+                             {SizeText(*sizes), upright, SizeText({sizes->second, sizes->first})});
     }
   }
-  return "the printer has no paper of that name nor of " + SizeText(*sizes) +
-         "; \"ocelctl forms add\" makes a custom paper of that size";
+  return ToolTexts::Text(ToolText::NoPaperOfThatSize, {SizeText(*sizes)});
 }

@@ -19,6 +19,7 @@
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/TicketChoiceReason.h"
 #include "tools/ocelctl/TicketOutcome.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
 #include "uiplugin/printschema/PrivateDmJobPin.h"
@@ -129,7 +130,7 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   if (from.empty()) {
     OwnedInterface<IXMLDOMDocument2> ticket = PrinterTickets::NewDocument();
     if (!ticket || FAILED(tickets.Provider().DevmodeToPrintTicket(devmode, ticket.get()))) {
-      return report.Failure("the printing preferences cannot be written as a PrintTicket");
+      return report.Failure(ToolTexts::Text(ToolText::NotWritten));
     }
     const std::optional<std::string> text = PrinterTickets::Text(ticket.get());
     if (!text) return report.Failure("the PrintTicket cannot be written out");
@@ -144,16 +145,15 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   if (FAILED(converted)) {
     char code[16];
     std::snprintf(code, sizeof(code), "0x%08X", static_cast<unsigned>(converted));
-    return report.Failure(std::string("the driver refused the PrintTicket (") + code +
-                          "); the printing preferences are unchanged");
+    return report.Failure(ToolTexts::Text(ToolText::TicketRefused, {code}));
   }
   // What the preferences will say, against what the ticket asked for: read back before they are
   // stored, so that a failure changes nothing.
   OwnedInterface<IXMLDOMDocument2> result = PrinterTickets::NewDocument();
   if (!result || FAILED(tickets.Provider().DevmodeToPrintTicket(devmode, result.get()))) {
-    return report.Failure("the new printing preferences cannot be read back; the stored ones are unchanged");
+    return report.Failure(ToolTexts::Text(ToolText::NotReadBack));
   }
-  if (!tickets.StorePreferences(devmode)) return report.Failure("the printing preferences cannot be stored");
+  if (!tickets.StorePreferences(devmode)) return report.Failure(ToolTexts::Text(ToolText::PreferencesNotStored));
   const auto applied = standin::UnidrvTicketProvider::Selections(result.get());
   const auto selections = standin::UnidrvTicketProvider::Selections(input.get());
   // The stored preferences' model, for what a ticket asks that its read-back does not show, and for
@@ -184,12 +184,12 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       const std::unique_ptr<_TPrivateDm> block = WholeBlock(asked.value);
       if (block && !CarriesRefusedPin(*block)) continue;
       allApplied = false;
-      report.Err() << report.Command() << ": not applied: " << Shown(asked.writtenName);
+      report.Err() << report.Command() << ": " << ToolTexts::Text(ToolText::NotApplied, {Shown(asked.writtenName)});
       if (block) {
         report.Err() << " (its stored job's PIN is not one the printer takes: " << JobSettingsArguments::kPinRule
                      << "; the PIN the printing preferences kept stays, if they kept one)\n";
       } else {
-        report.Err() << " (not a whole block of the driver's settings; the stored ones are kept)\n";
+        report.Err() << " (" << ToolTexts::Text(ToolText::NotAWholeBlock) << ")\n";
       }
       continue;
     }
@@ -210,18 +210,20 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       const auto chosen = TicketOutcome::Resolution(result.get());
       if (wanted && chosen) {
         if (*wanted != *chosen) {
-          out << Shown(asked.writtenName) << " = " << Dpi(*wanted) << ": the printer's nearest, " << Dpi(*chosen)
-              << ", is chosen\n";
+          out << ToolTexts::Text(ToolText::NearestResolution, {Shown(asked.writtenName), Dpi(*wanted), Dpi(*chosen)})
+              << "\n";
         }
         continue;
       }
     }
     allApplied = false;
-    report.Err() << report.Command() << ": not applied: " << Shown(asked.writtenName) << " = "
-                 << ShownValue(asked.value);
+    report.Err() << report.Command() << ": "
+                 << ToolTexts::Text(ToolText::NotApplied, {Shown(asked.writtenName) + " = " + ShownValue(asked.value)});
     if (asked.name == kCopies) {
       PreferencesModel copies(printerName);
-      if (copies.Open().empty()) report.Err() << " (the printer makes at most " << copies.MaxCopies() << " copies)";
+      if (copies.Open().empty()) {
+        report.Err() << " (" << ToolTexts::Text(ToolText::AtMostCopies, {std::to_string(copies.MaxCopies())}) << ")";
+      }
     } else if (const std::string why = outcome.WhyNot(asked); !why.empty()) {
       report.Err() << " (" << why << ")";
     } else if (const std::string refused =
@@ -244,13 +246,14 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   // The automatic rotation's private property is no feature of the ticket's: it is judged apart.
   if (const std::optional<std::u16string> orientation = outcome.PrintingOrientationNotTaken()) {
     allApplied = false;
-    report.Err() << report.Command() << ": not applied: PrintingOrientationOption = " << Shown(*orientation);
+    report.Err() << report.Command() << ": "
+                 << ToolTexts::Text(ToolText::NotApplied, {"PrintingOrientationOption = " + Shown(*orientation)});
     const std::string why =
         choiceReasons() != nullptr
             ? reasons->OfPrintingOrientation(std::strtol(WideToUtf8(*orientation).c_str(), nullptr, 10))
             : "";
     report.Err() << (why.empty() ? "" : " (" + why + ")") << "\n";
   }
-  out << "printing preferences of " << printerName << " stored\n";
+  out << ToolTexts::Text(ToolText::PreferencesStored, {printerName}) << "\n";
   return allApplied ? kExitOk : kExitFailure;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <iterator>
 
 #include "common/identity/DebugOverrides.h"
@@ -26,6 +27,12 @@ bool UiNumbers::DecimalComma() {
 std::string UiNumbers::Written(std::string text) {
   if (DecimalComma()) std::replace(text.begin(), text.end(), '.', ',');
   return text;
+}
+
+std::string UiNumbers::Decimal(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return Written(text);
 }
 
 std::string UiNumbers::Read(std::string text) {

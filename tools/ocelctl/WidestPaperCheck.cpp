@@ -3,12 +3,13 @@
 #include <winspool.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 #include "common/featureids/FeatureIds.h"
 #include "tools/ocelctl/RollFitWarning.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
+#include "tools/ocelctl/UiNumbers.h"
 
 namespace {
 
@@ -37,21 +38,21 @@ double WidestPaperCheck::Widest() {
 std::string WidestPaperCheck::Problem(const std::string& subject, double across, const std::string& qualifier) {
   const double widest = Widest();
   if (widest <= 0 || across <= widest) return std::string();
-  char text[200];
-  std::snprintf(text, sizeof text, "%s %.1f mm across%s; the printer's widest paper is %.1f mm (%.1f in)",
-                subject.c_str(), across / 1000, qualifier.c_str(), widest / 1000, widest / kMicrometresPerInch);
-  return text;
+  return ToolTexts::Text(ToolText::WiderThanWidest,
+                         {subject, UiNumbers::Decimal(across / 1000, 1), qualifier,
+                          UiNumbers::Decimal(widest / 1000, 1), UiNumbers::Decimal(widest / kMicrometresPerInch, 1)});
 }
 
 std::string WidestPaperCheck::Scaled(SIZEL paper, const JobSettings& settings) {
   const std::optional<LONG> scale = ScaleOf(settings);
   if (!scale) return std::string();
-  return Problem("the page scaled to " + std::to_string(*scale) + " % is",
-                 static_cast<double>(std::min(paper.cx, paper.cy)) * *scale / 100, " at its narrowest");
+  return Problem(ToolTexts::Text(ToolText::ScaledPageIs, {std::to_string(*scale)}),
+                 static_cast<double>(std::min(paper.cx, paper.cy)) * *scale / 100,
+                 ToolTexts::Text(ToolText::AtItsNarrowest));
 }
 
 std::string WidestPaperCheck::Turned(SIZEL paper, const JobSettings& settings,
                                      const std::vector<standin::RenderEscape>& answers) {
   const double across = static_cast<double>(RollFitWarning::Across(paper, answers)) * ScaleOf(settings).value_or(100);
-  return Problem("the page as it is turned for printing is", across / 100, "");
+  return Problem(ToolTexts::Text(ToolText::TurnedPageIs), across / 100, "");
 }

@@ -1,0 +1,149 @@
+#include "tools/ocelctl/ToolTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "FreshSystemRootTest.h"
+#include "standin/Locale.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+
+namespace {
+
+using verbtest::Has;
+using verbtest::Outcome;
+
+// The places a text takes its words at ("%1", "%2", ...).
+std::multiset<std::string> Places(const std::string& text) {
+  std::multiset<std::string> places;
+  const std::regex place("%[1-9]");
+  for (auto at = std::sregex_iterator(text.begin(), text.end(), place); at != std::sregex_iterator(); ++at) {
+    places.insert(at->str());
+  }
+  return places;
+}
+
+// Every text of the table is there in German too, a German of its own (a missing one would fall
+// back to the English), and takes the same words.
+TEST(ToolTextsTest, EveryTextIsInEnglishAndGermanWithTheSameWords) {
+  int texts = 0;
+  for (unsigned id = 0; id < 1024; ++id) {
+    standin::SetUserDefaultUILanguage(1033);
+    const std::string english = ToolTexts::Text(static_cast<ToolText>(id));
+    if (english == "#" + std::to_string(id)) continue;
+    ++texts;
+    standin::SetUserDefaultUILanguage(1031);
+    const std::string german = ToolTexts::Text(static_cast<ToolText>(id));
+    EXPECT_NE(german, english) << id;
+    std::multiset<std::string> englishPlaces = Places(english);
+    std::multiset<std::string> germanPlaces = Places(german);
+    // A word may be said twice in one language only.
+    EXPECT_EQ(std::set<std::string>(englishPlaces.begin(), englishPlaces.end()),
+              std::set<std::string>(germanPlaces.begin(), germanPlaces.end()))
+        << id << ": " << english << " / " << german;
+  }
+  standin::ResetLocale();
+  EXPECT_GT(texts, 100);
+}
+
+TEST(ToolTextsTest, WordsFillTheirPlacesAndListsAreJoinedInTheLanguage) {
+  standin::SetUserDefaultUILanguage(1031);
+  EXPECT_EQ(ToolTexts::Text(ToolText::Range, {"-50", "50"}), "-50 bis 50");
+  EXPECT_EQ(ToolTexts::Text(ToolText::ScaledPageIs, {"125"}), "die auf 125 % skalierte Seite ist");
+  EXPECT_EQ(ToolTexts::OneOf({"\"Ein\"", "\"Aus\"", "\"Auto\""}), "\"Ein\", \"Aus\" oder \"Auto\"");
+  EXPECT_EQ(ToolTexts::AllOf({"A: 1", "B: 2", "C: 3"}), "A: 1 und B: 2 und C: 3");
+  EXPECT_EQ(ToolTexts::ListOf({"2", "3", "5"}), "2, 3 und 5");
+  // Austrian German takes the German of Germany; a language the table lacks, English.
+  standin::SetUserDefaultUILanguage(3079);
+  EXPECT_EQ(ToolTexts::Text(ToolText::Follows, {"Farbmanagement"}), "folgt Farbmanagement");
+  standin::SetUserDefaultUILanguage(1036);
+  EXPECT_EQ(ToolTexts::Text(ToolText::Follows, {"Color management"}), "follows Color management");
+  EXPECT_EQ(ToolTexts::OneOf({"\"On\"", "\"Off\""}), "\"On\" or \"Off\"");
+  // A place whose word is missing shows as it is.
+  EXPECT_EQ(ToolTexts::Text(ToolText::Follows), "follows %1");
+  standin::ResetLocale();
+}
+
+// The tool's own words under the German UI: the notes, refusals and reports of "options", "print"
+// and "ticket" are German, beside the driver's German names, and every decimal has a comma.
+class GermanUiTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    standin::SetUserDefaultUILanguage(1031);
+    ASSERT_EQ(verbtest::RunTool({"printer", "add", "P", "--port", "USB001"}).code, kExitOk);
+  }
+  void TearDown() override {
+    standin::ResetLocale();
+    FreshSystemRootTest::TearDown();
+  }
+  // A file of the root's folder with that text.
+  std::string File(const std::string& name, const std::string& text) {
+    const std::string path = Root() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+};
+
+TEST_F(GermanUiTest, TheToolSpeaksGermanWithDecimalCommas) {
+  const std::string samples = OCEL_SAMPLE_JOBS_DIR;
+  const std::string across =
+      File("quer.xml",
+           "<?xml version=\"1.0\"?><psf:PrintTicket "
+           "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+           "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+           "xmlns:ns0000=\"http://schemas.example.com/ocel\" version=\"1\"><psf:Feature name=\"psk:PageMediaSize\">"
+           "<psf:Option name=\"ns0000:A2Quer\"><psf:ScoredProperty name=\"psk:MediaSizeWidth\"><psf:Value "
+           "xsi:type=\"xsd:integer\">594000</psf:Value></psf:ScoredProperty><psf:ScoredProperty "
+           "name=\"psk:MediaSizeHeight\"><psf:Value xsi:type=\"xsd:integer\">420000</psf:Value></psf:ScoredProperty>"
+           "</psf:Option></psf:Feature></psf:PrintTicket>");
+  const struct {
+    std::vector<std::string> command;
+    int code;
+    std::vector<std::string> said;  // on either stream
+  } rows[] = {
+      {{"options", "P"},
+       kExitOk,
+       {"Helligkeit = 0 (-50 bis 50) -- wartet auf Erweiterte Farbanpassung: Ein\n", " (nicht verfügbar)\n",
+        "Kalibrierung aktiv -- folgt Farbmanagement, für Drucktickets; der Auftrag nimmt Farbmanagement\n",
+        "der Auftrag dreht Seiten nach Drehung\n"}},
+      {{"options", "P", "--set", "Erweiterte Farbanpassung=Ein"},
+       kExitOk,
+       {"Erweiterte Farbanpassung: Ein\n", "Druckeinstellungen von P gespeichert\n"}},
+      {{"options", "P", "--set", "Randlos drucken=Ein"},
+       kExitFailure,
+       {"Randlos drucken: Ein wurde abgelehnt: es ist mit Medientyp: Normalpapier nicht verfügbar; Randlos drucken "
+        "bleibt Aus\n"}},
+      {{"options", "P", "--set", "Erweiterte Farbanpassung=Vielleicht"},
+       kExitFailure,
+       {"unbekannte Option \"Vielleicht\" von Erweiterte Farbanpassung; die Optionen sind \"Ein\" oder \"Aus\"\n"}},
+      {{"print", samples + "/text-page.txt", "--printer", "P", "--paper", "Arch E", "--scale", "125"},
+       kExitFailure,
+       {"die auf 125 % skalierte Seite ist ",
+        " mm breit an ihrer schmalsten Stelle; das breiteste Papier des "
+        "Druckers ist 1117,6 mm (44,0 Zoll)\n"}},
+      {{"print", samples + "/cad-roll.pdf", "--printer", "P", "--paper", "A4", "--output", "/dev/null"},
+       kExitOk,
+       {"Seite 1 (914 x 1200 mm) wird auf 20 % verkleinert, damit sie auf das Papier (210 x 297 mm) passt\n",
+        "1 Seite gedruckt, "}},
+      {{"ticket", "P", "--from", across},
+       kExitFailure,
+       {"ocelctl ticket: nicht übernommen: psk:PageMediaSize = A2Quer (seine Größen sind quer angegeben (594,0 x "
+        "420,0 mm); der Treiber ordnet ein Papier nach seinen aufrechten Größen zu, MediaSizeWidth die kürzere "
+        "Seite: A2 ist 420,0 x 594,0 mm)\n",
+        "Druckeinstellungen von P gespeichert\n"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.command[0] + " " + row.command.back());
+    const Outcome outcome = verbtest::RunTool(row.command);
+    EXPECT_EQ(outcome.code, row.code) << outcome.out << outcome.err;
+    for (const std::string& text : row.said) {
+      EXPECT_TRUE(Has(outcome.out + outcome.err, text)) << text << "\nin:\n" << outcome.out << outcome.err;
+    }
+  }
+}
+
+}  // namespace
