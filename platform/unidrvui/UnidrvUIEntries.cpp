@@ -28,11 +28,12 @@ std::unique_ptr<UnidrvUI> OpenHost(LPCWSTR printerName) {
   return UnidrvUI::Open(printerName);
 }
 
-// The devmode the host makes from an input devmode (merged into the default) or the default one;
-// empty, with the last error set, when the default cannot be made.
+// The devmode a host just opened makes from an input devmode (merged into the default) or the
+// default one, both from the defaults it made as it opened; empty, with the last error set, when a
+// plug-in cannot merge its part.
 std::vector<BYTE> DevmodeFrom(UnidrvUI& host, const DEVMODEW* input) {
-  if (input == nullptr) return host.DefaultDevmode();
-  return host.MergeDevmode(input, static_cast<size_t>(input->dmSize) + input->dmDriverExtra);
+  if (input == nullptr) return host.CurrentDevmode();
+  return host.MergeDevmode(input, static_cast<size_t>(input->dmSize) + input->dmDriverExtra, host.CurrentDevmode());
 }
 
 // A call without property sheets: the size, a merge of the input and the output, as the mode asks.

@@ -16,6 +16,7 @@
 #include "JobStreamReadBack.h"
 #include "WholeJobTestSupport.h"
 #include "common/ownership/PrinterHandle.h"
+#include "standin/UnidrvUI.h"
 #include "tools/ocelctl/PrinterTickets.h"
 
 namespace {
@@ -110,6 +111,25 @@ TEST_F(DefaultDevmodeRoadsTest, TheDefaultSettingsPrintOnEveryRoad) {
     EXPECT_EQ(back.Setting("RESOLUTION"), "600");
     EXPECT_EQ(back.Setting("MEDIAID"), "\"0\"");
   }
+}
+
+// A driver UI just opened serves, as its current devmode, the defaults it makes again when asked,
+// and an application's devmode merged into them comes out as merged into defaults made anew:
+// DocumentPropertiesW and the printing preferences take the defaults made as the driver opened.
+TEST_F(DefaultDevmodeRoadsTest, ADriverJustOpenedServesTheDefaultsItWouldMakeAgain) {
+  std::unique_ptr<standin::UnidrvUI> driver = standin::UnidrvUI::Open(kDefaultsPrinter);
+  ASSERT_TRUE(driver) << GetLastError();
+  const std::vector<BYTE> opened = driver->CurrentDevmode();
+  ASSERT_GE(opened.size(), sizeof(DEVMODEW));
+  EXPECT_EQ(driver->DefaultDevmode(), opened);
+  std::vector<BYTE> application = opened;
+  auto* publicPart = reinterpret_cast<DEVMODEW*>(application.data());
+  publicPart->dmPaperSize = DMPAPER_A4;
+  publicPart->dmCopies = 3;
+  publicPart->dmFields |= DM_PAPERSIZE | DM_COPIES;
+  const std::vector<BYTE> merged = driver->MergeDevmode(publicPart, application.size());
+  ASSERT_GE(merged.size(), sizeof(DEVMODEW));
+  EXPECT_EQ(driver->MergeDevmode(publicPart, application.size(), opened), merged);
 }
 
 }  // namespace
