@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "CoreDevmodePart.h"
 #include "CoreDriverHelper.h"
@@ -322,7 +323,11 @@ std::vector<BYTE> UnidrvUI::DefaultDevmode() { return m_state->Default(); }
 std::vector<BYTE>& UnidrvUI::CurrentDevmode() { return m_state->current; }
 
 std::vector<BYTE> UnidrvUI::MergeDevmode(const DEVMODEW* input, size_t inputBytes) {
-  std::vector<BYTE> merged = m_state->Default();
+  return MergeDevmode(input, inputBytes, m_state->Default());
+}
+
+std::vector<BYTE> UnidrvUI::MergeDevmode(const DEVMODEW* input, size_t inputBytes, std::vector<BYTE> defaults) {
+  std::vector<BYTE> merged = std::move(defaults);
   auto* output = reinterpret_cast<DEVMODEW*>(merged.data());
   if (merged.empty() || input == nullptr || inputBytes < sizeof(DEVMODEW) || input->dmSize != sizeof(DEVMODEW))
     return merged;

@@ -28,11 +28,12 @@ std::unique_ptr<UnidrvUI> OpenHost(LPCWSTR printerName) {
   return UnidrvUI::Open(printerName);
 }
 
-// The devmode the host makes from an input devmode (merged into the driver's default one) or the
-// driver's default one; empty, with the last error set, when it cannot be made.
+// The devmode a host just opened makes from an input devmode (merged into the driver's default one)
+// or the driver's default one, both from the defaults it made as it opened; empty, with the last
+// error set, when it cannot be made.
 std::vector<BYTE> DevmodeFrom(UnidrvUI& host, const DEVMODEW* input) {
-  if (input == nullptr) return host.DefaultDevmode();
-  return host.MergeDevmode(input, static_cast<size_t>(input->dmSize) + input->dmDriverExtra);
+  if (input == nullptr) return host.CurrentDevmode();
+  return host.MergeDevmode(input, static_cast<size_t>(input->dmSize) + input->dmDriverExtra, host.CurrentDevmode());
 }
 
 // The devmode of a GetPrinterW level that holds one pointer to it (8 the printer's, 9 the user's);
@@ -61,7 +62,7 @@ std::vector<BYTE> PrinterDefaultDevmode(UnidrvUI& host) {
     if (!StoredDevmode(host.Printer(), level, stored)) return {};
     if (!stored.empty()) return DevmodeFrom(host, reinterpret_cast<const DEVMODEW*>(stored.data()));
   }
-  return host.DefaultDevmode();
+  return host.CurrentDevmode();
 }
 
 // The devmode a document-properties call works on: its input merged, else the printer's default.

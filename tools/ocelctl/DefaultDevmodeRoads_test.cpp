@@ -18,6 +18,7 @@
 #include "WholeJobTestSupport.h"
 #include "common/ownership/PrinterHandle.h"
 #include "standin/CurrentUser.h"
+#include "standin/UnidrvUI.h"
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/TicketVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
@@ -171,6 +172,25 @@ TEST_F(DefaultDevmodeRoadsTest, AnApplicationStartsFromTheUsersPreferences) {
   ASSERT_GE(another.size(), sizeof(DEVMODEW));
   EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(another.data())->dmPaperSize, 1);
   EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(another.data())->dmCopies, 1);
+}
+
+// A driver UI just opened serves, as its current devmode, the defaults it makes again when asked,
+// and an application's devmode merged into them comes out as merged into defaults made anew:
+// DocumentPropertiesW and the printing preferences take the defaults made as the driver opened.
+TEST_F(DefaultDevmodeRoadsTest, ADriverJustOpenedServesTheDefaultsItWouldMakeAgain) {
+  std::unique_ptr<standin::UnidrvUI> driver = standin::UnidrvUI::Open(kDefaultsPrinter);
+  ASSERT_TRUE(driver) << GetLastError();
+  const std::vector<BYTE> opened = driver->CurrentDevmode();
+  ASSERT_GE(opened.size(), sizeof(DEVMODEW));
+  EXPECT_EQ(driver->DefaultDevmode(), opened);
+  std::vector<BYTE> application = opened;
+  auto* publicPart = reinterpret_cast<DEVMODEW*>(application.data());
+  publicPart->dmPaperSize = DMPAPER_A4;
+  publicPart->dmCopies = 3;
+  publicPart->dmFields |= DM_PAPERSIZE | DM_COPIES;
+  const std::vector<BYTE> merged = driver->MergeDevmode(publicPart, application.size());
+  ASSERT_GE(merged.size(), sizeof(DEVMODEW));
+  EXPECT_EQ(driver->MergeDevmode(publicPart, application.size(), opened), merged);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ std::string PreferencesModel::Open() {
     m_core->CoreHelper()->QueryInterface(IID_IPrintCoreHelper, reinterpret_cast<void**>(m_coreHelper.put()));
   }
   m_devmode = OptionsVerb::StoredPreferences(WideToUtf8(m_name), m_core->DevmodeSize());
-  if (m_devmode.empty()) m_devmode = m_core->DefaultDevmode();
+  // A driver just opened serves its defaults: they are not made a second time.
+  if (m_devmode.empty()) m_devmode = m_core->CurrentDevmode();
   if (m_devmode.empty()) return "the driver's default settings cannot be made";
   // Stored preferences are checked as they are read: a default devmode without this driver's
   // settings comes from a driver that another build of the package installed.

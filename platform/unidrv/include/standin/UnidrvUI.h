@@ -62,6 +62,9 @@ class UnidrvUI {
   DWORD DevmodeSize() const;
   std::vector<BYTE> DefaultDevmode();
   std::vector<BYTE> MergeDevmode(const DEVMODEW* input, size_t inputBytes);
+  // The same merge into defaults the caller already has of this driver (a host just opened serves
+  // them as its current devmode), so that they are not made again.
+  std::vector<BYTE> MergeDevmode(const DEVMODEW* input, size_t inputBytes, std::vector<BYTE> defaults);
   // The devmode the core driver serves now (the internal state of its helper interfaces).
   std::vector<BYTE>& CurrentDevmode();
 
