@@ -185,7 +185,7 @@ TEST_F(DefaultDevmodeRoadsTest, ADriverJustOpenedServesTheDefaultsItWouldMakeAga
   EXPECT_EQ(driver->DefaultDevmode(), opened);
   std::vector<BYTE> application = opened;
   auto* publicPart = reinterpret_cast<DEVMODEW*>(application.data());
-  publicPart->dmPaperSize = DMPAPER_A4;
+  publicPart->dmPaperSize = 9;  // A4
   publicPart->dmCopies = 3;
   publicPart->dmFields |= DM_PAPERSIZE | DM_COPIES;
   const std::vector<BYTE> merged = driver->MergeDevmode(publicPart, application.size());
