@@ -371,7 +371,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   }
 
   if (const std::string cut = UserNameAsSent(*printerName); !cut.empty()) {
-    report.Err() << report.Command() << ": " << ToolTexts::Text(ToolText::Warning, {cut}) << "\n";
+    report.Err() << report.Command() << ": " << ToolTexts::Text(ToolText::WarningLine, {cut}) << "\n";
   }
 
   std::string error;
@@ -434,7 +434,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   const std::string tooWide = RollFitWarning::Text(*printerName, RollFitWarning::Across(paper, result.escapes),
                                                    RollFitWarning::WidestLoadedRoll(*printerName, devmode));
   if (!tooWide.empty())
-    report.Err() << report.Command() << ": " << ToolTexts::Text(ToolText::Warning, {tooWide}) << "\n";
+    report.Err() << report.Command() << ": " << ToolTexts::Text(ToolText::WarningLine, {tooWide}) << "\n";
   if (RollFitWarning::TurnedByAQuarter(result.escapes) && rotatesAutomatically) {
     const std::string turned = AutomaticallyTurned(document->PageCount(), arrangement.turned);
     if (!turned.empty()) report.Err() << report.Command() << ": " << turned << "\n";

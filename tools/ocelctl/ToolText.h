@@ -77,7 +77,7 @@ enum class ToolText : unsigned {
   NoSuchFile = 203,
   CannotRead = 204,
   JobFailed = 205,
-  Warning = 206,
+  WarningLine = 206,
   CannotRender = 207,
   StandardOutput = 208,
   ToPrinter = 209,
