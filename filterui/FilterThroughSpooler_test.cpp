@@ -44,9 +44,9 @@ TEST_F(FilterModuleTest, DocumentPropertiesReachTheUiPluginThroughTheFilter) {
 }
 
 // The printing preferences shown and closed with OK while memory runs out at an allocation of the
-// call, the first ones (the size query's, in the core library) one by one: the call fails, or
-// answers as it does without the fault. A size query that failed in the core library was answered
-// 0, and the sheets went on to fill a devmode of no size and reported success.
+// call, the first ones (the size query's, in the core library) one by one: the call fails, answers
+// as it does without the fault, or, where a page refused the OK, as a cancelled sheet. A size query that failed in the
+// core library was answered 0, and the sheets went on to fill a devmode of no size and reported success.
 TEST_F(FilterModuleTest, PreferencesThatRunOutOfMemoryFailOrAnswerAsWithout) {
   const LONG size = DocumentPropertiesW(nullptr, nullptr, u"LX44", nullptr, nullptr, 0);
   ASSERT_GT(size, static_cast<LONG>(sizeof(DEVMODEW)));
@@ -63,6 +63,12 @@ TEST_F(FilterModuleTest, PreferencesThatRunOutOfMemoryFailOrAnswerAsWithout) {
   };
   std::vector<BYTE> expected;
   ASSERT_EQ(prompt(expected, UINT64_MAX), IDOK);
+  // What the sheets opened on, which a page that refuses the OK (it ran out of memory applying)
+  // leaves in the output as a cancelled sheet does.
+  std::vector<BYTE> opened(static_cast<size_t>(size), 0);
+  ASSERT_EQ(DocumentPropertiesW(nullptr, nullptr, u"LX44", reinterpret_cast<DEVMODEW*>(opened.data()), nullptr,
+                                DM_OUT_BUFFER),
+            IDOK);
   // How many allocations the size query makes, counted on its own.
   standin::ArmFault(standin::FaultKind::kAllocation, UINT64_MAX);
   ASSERT_EQ(DocumentPropertiesW(nullptr, nullptr, u"LX44", nullptr, nullptr, 0), size);
@@ -72,7 +78,9 @@ TEST_F(FilterModuleTest, PreferencesThatRunOutOfMemoryFailOrAnswerAsWithout) {
     std::vector<BYTE> devmode;
     const LONG answer = prompt(devmode, nth);
     const bool fired = standin::FaultFired();
-    if (answer >= 0) {
+    if (answer == IDCANCEL) {
+      EXPECT_EQ(devmode, opened) << "allocation " << nth;
+    } else if (answer >= 0) {
       EXPECT_EQ(answer, IDOK) << "allocation " << nth;
       EXPECT_EQ(devmode, expected) << "allocation " << nth;
     }
