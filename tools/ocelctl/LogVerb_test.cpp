@@ -131,11 +131,12 @@ TEST_F(LogVerbTest, AGoodPrintLogsNoErrorAndOnlyTheNamedWarnings) {
     EXPECT_FALSE(Has(level, "Error") || Has(level, "Exception")) << level << ": " << message;
     if (Has(level, "Warning")) ++warnings[message];
   }
-  for (const auto& [message, count] : warnings) {
+  for (const auto& logged : warnings) {
+    const std::string& message = logged.first;
     const auto* found = std::find_if(std::begin(expected), std::end(expected),
                                      [&](const ExpectedWarning& warning) { return message == warning.message; });
-    ASSERT_NE(found, std::end(expected)) << count << " x an unexpected warning: " << message;
-    EXPECT_LE(count, found->most) << message << " (" << found->why << ")";
+    ASSERT_NE(found, std::end(expected)) << logged.second << " x an unexpected warning: " << message;
+    EXPECT_LE(logged.second, found->most) << message << " (" << found->why << ")";
   }
 }
 
