@@ -43,8 +43,10 @@ LONG CBandCutter::SetUp(CJobSettings& settings, SURFOBJ* pso) {
   band->lDivisor = factor;
   band->lMultiplier = factor;
   band->lBandIndex = 0;
-  band->lBandWidth = band->lPageWidth / factor;
-  band->lBandHeight = band->lPageHeight / factor;
+  // The surface holds the page's last, partly covered pixel too: without it a page drawn below the
+  // device's resolution would stop up to a pixel of the surface short of the printable area.
+  band->lBandWidth = PiecesToCover(static_cast<ULONG>(std::max(band->lPageWidth, LONG{0})), factor);
+  band->lBandHeight = PiecesToCover(static_cast<ULONG>(std::max(band->lPageHeight, LONG{0})), factor);
   band->lRotation = static_cast<LONG>(settings.GetPageRotation());
   if (count > 0 && pso->iType == STYPE_BITMAP) {
     band->lBandWidth = pso->sizlBitmap.cx;
@@ -80,10 +82,15 @@ RECTL CBandCutter::BandRect() const {
   Order(&page.top, &page.bottom);
   IntersectRectl(rect, &page);
   const LONG divisor = band->lDivisor != 0 ? band->lDivisor : 1;
+  // The far edges take the surface pixel the page ends in, so the band keeps the page's last part.
+  const auto up = [divisor](LONG value) {
+    const LONG quotient = value / divisor;
+    return value % divisor != 0 && (value > 0) == (divisor > 0) ? quotient + 1 : quotient;
+  };
   rect->left /= divisor;
   rect->top /= divisor;
-  rect->right /= divisor;
-  rect->bottom /= divisor;
+  rect->right = up(rect->right);
+  rect->bottom = up(rect->bottom);
   return result;
 }
 
