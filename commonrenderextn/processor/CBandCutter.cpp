@@ -16,6 +16,14 @@ LONG PiecesToCover(ULONG whole, LONG piece) {
   return static_cast<LONG>((static_cast<ULONGLONG>(whole) + static_cast<ULONG>(piece) - 1) / static_cast<ULONG>(piece));
 }
 
+// A length in device pixels over the scale divisor, the last partly covered pixel counted: away from
+// zero, so a side that runs either way keeps it.
+LONG CoveringQuotient(LONG value, LONG divisor) {
+  const LONG quotient = value / divisor;
+  if (value % divisor == 0) return quotient;
+  return (value < 0) == (divisor < 0) ? quotient + 1 : quotient - 1;
+}
+
 void Order(LONG* low, LONG* high) {
   if (*low > *high) std::swap(*low, *high);
 }
@@ -45,8 +53,8 @@ LONG CBandCutter::SetUp(CJobSettings& settings, SURFOBJ* pso) {
   band->lBandIndex = 0;
   // The surface holds the page's last, partly covered pixel too: without it a page drawn below the
   // device's resolution would stop up to a pixel of the surface short of the printable area.
-  band->lBandWidth = PiecesToCover(static_cast<ULONG>(std::max(band->lPageWidth, LONG{0})), factor);
-  band->lBandHeight = PiecesToCover(static_cast<ULONG>(std::max(band->lPageHeight, LONG{0})), factor);
+  band->lBandWidth = CoveringQuotient(band->lPageWidth, factor);
+  band->lBandHeight = CoveringQuotient(band->lPageHeight, factor);
   band->lRotation = static_cast<LONG>(settings.GetPageRotation());
   if (count > 0 && pso->iType == STYPE_BITMAP) {
     band->lBandWidth = pso->sizlBitmap.cx;
@@ -83,14 +91,10 @@ RECTL CBandCutter::BandRect() const {
   IntersectRectl(rect, &page);
   const LONG divisor = band->lDivisor != 0 ? band->lDivisor : 1;
   // The far edges take the surface pixel the page ends in, so the band keeps the page's last part.
-  const auto up = [divisor](LONG value) {
-    const LONG quotient = value / divisor;
-    return value % divisor != 0 && (value > 0) == (divisor > 0) ? quotient + 1 : quotient;
-  };
   rect->left /= divisor;
   rect->top /= divisor;
-  rect->right = up(rect->right);
-  rect->bottom = up(rect->bottom);
+  rect->right = CoveringQuotient(rect->right, divisor);
+  rect->bottom = CoveringQuotient(rect->bottom, divisor);
   return result;
 }
 

@@ -215,12 +215,7 @@ TEST_F(SleekProcessorTest, FrameBufferDrawsAndTheOutputDeviceTakesTheWholePage) 
 }
 
 TEST_F(SleekProcessorTest, ScaleFactorTwoGivesTheScalingDeviceHalfThePage) {
-  settings.dwords[331] = 600;  // device resolution
-  settings.dwords[332] = 300;  // the most the platform renders at
-  gdi.ulLogPixelsX = gdi.ulLogPixelsY = 600;
-  gdi.ulHorzRes = 5100;
-  gdi.ulVertRes = 6600;
-  Enable();
+  HalfResolutionPage(5100, 6600);
   ASSERT_EQ(processor->GetJobConfig()->Resolution().lDivisor, 2);
   ASSERT_NE(processor->scaling, nullptr);
   EXPECT_EQ(processor->wrapped, processor->output);
@@ -245,6 +240,23 @@ TEST_F(SleekProcessorTest, ThousandRowPageOnThreeHundredRowSurfaceGivesFourBands
   }
   EXPECT_EQ(rects, (std::vector<std::string>{"(0,0,2550,300)", "(0,300,2550,600)", "(0,600,2550,900)",
                                              "(0,900,2550,1000)", "(-1,-1,-1,-1)"}));
+}
+
+// A page of an odd number of device pixels drawn at half the resolution: the surface's band keeps
+// its last, half covered pixel, so nothing of the page is cut off at the far edges.
+TEST_F(SleekProcessorTest, AScaledPageKeepsItsLastPartlyCoveredPixel) {
+  HalfResolutionPage(5101, 6601);
+  ASSERT_EQ(processor->GetJobConfig()->Resolution().lDivisor, 2);
+  SURFOBJ surface{};
+  surface.iType = STYPE_DEVICE;
+  surface.dhsurf = reinterpret_cast<DHSURF>(1);
+  _TBandInfo info{};
+  CBandCutter cutter(info);
+  EXPECT_EQ(cutter.SetUp(*processor->GetJobConfig(), &surface), 0);
+  EXPECT_EQ(info.lPageWidth, 5101);
+  EXPECT_EQ(info.lPageHeight, 6601);
+  EXPECT_EQ(devicetest::Text(cutter.SurfaceRect()), "(0,0,2551,3301)");
+  EXPECT_EQ(devicetest::Text(cutter.BandRect()), "(0,0,2551,3301)");
 }
 
 struct BandSetUpCase {

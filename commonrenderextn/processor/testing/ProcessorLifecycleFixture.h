@@ -219,6 +219,15 @@ class SleekProcessorTest : public ProcessorLifecycleTest {
     EXPECT_EQ(origin.x, -1);
     EXPECT_EQ(origin.y, -1);
   }
+  // A 600-dpi device the platform renders for at 300 dpi at most, with a page of the given pixels.
+  void HalfResolutionPage(ULONG width, ULONG height) {
+    settings.dwords[331] = 600;  // device resolution
+    settings.dwords[332] = 300;  // the most the platform renders at
+    gdi.ulLogPixelsX = gdi.ulLogPixelsY = 600;
+    gdi.ulHorzRes = width;
+    gdi.ulVertRes = height;
+    Enable();
+  }
   SURFOBJ band{};
 };
 
