@@ -235,6 +235,56 @@ TEST(CFrameBufferVirtualDevice, BitsTheCallerMadeWhiteAreNotErasedAgain) {
   }
 }
 
+// A mark drawn in one band (every byte of the buffer, the spare word and the planes too) is
+// absent from the next band's raster, in every band format, whether the output device takes the
+// rows as they lie, converted, mirrored or turned.
+TEST(CFrameBufferVirtualDevice, MarkOfOneBandIsAbsentFromTheNextBandsRaster) {
+  struct Case {
+    const char* name;
+    BYTE format;
+    BYTE outputFormat;  // what the output device asks for, 0 for the band's own
+    DWORD rotation;
+    DWORD mirror;  // 1 across, 2 upside down
+  };
+  const Case cases[] = {
+      {"24 bpp", 128, 0, 0, 0},
+      {"1 bpp", 1, 0, 0, 0},
+      {"1 bpp to 24 bpp, converted", 1, 128, 0, 0},
+      {"three 1-bit planes", 130, 0, 0, 0},
+      {"CMYK planes, white at 0", 131, 0, 0, 0},
+      {"8 bpp", 129, 0, 0, 0},
+      {"mirrored by the output device", 128, 0, 0, 1},
+      {"upside down", 1, 0, 0, 2},
+      {"turned by the output device", 128, 0, 90, 0},
+  };
+  for (const Case& c : cases) {
+    // The band's raster as the output device reads it, rows described.
+    const auto send = [&c](CFrameBufferVirtualDevice& device) {
+      CRecordingVirtualDevice output;
+      output.onStartRaster = [&c](_TRasterDescription* raster) {
+        if (c.outputFormat) raster->bFormat = c.outputFormat;
+        raster->dwRotation = c.rotation;
+        raster->dwMirrorX = c.mirror & 1;
+        raster->dwMirrorY = c.mirror >> 1;
+      };
+      std::string rows;
+      output.describePart = [&rows](_TRasterPart* part) { return rows = Rows(part); };
+      EXPECT_TRUE(device.SendBand(&output, nullptr)) << c.name;
+      return rows;
+    };
+    CFrameBufferVirtualDevice blank(nullptr, c.format);
+    blank.SetBandRect(RECTL{0, 4, 40, 8});
+    const std::string whiteRows = send(blank);
+
+    CFrameBufferVirtualDevice device(nullptr, c.format);
+    device.SetBandRect(RECTL{0, 0, 40, 4});
+    std::memset(device.GetBandBits(), 0x5A, static_cast<size_t>(device.GetBufferSize()));
+    EXPECT_NE(send(device), whiteRows) << c.name;
+    device.SetBandRect(RECTL{0, 4, 40, 8});
+    EXPECT_EQ(send(device), whiteRows) << c.name;
+  }
+}
+
 // Without a band surface the band's bits are the device's own, made white (CMYK planes 0) when
 // first drawn into or sent.
 TEST(CFrameBufferVirtualDevice, OwnBufferIsMadeWhiteWhenFirstNeeded) {
