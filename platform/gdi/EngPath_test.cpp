@@ -66,6 +66,26 @@ TEST(EngPathTest, FillsBothModesInEveryFormat) {
   }
 }
 
+// Spans of a 24-bit surface short and long, from an odd column: a grey and a colour cover each
+// span's pixels exactly, whichever way the span is written.
+TEST(EngPathTest, FillsTwentyFourBitSpansOfEveryLengthExactly) {
+  const std::vector<LONG> widths = {1, 2, 4, 5, 84, 85, 86, 87, 96};
+  constexpr LONG kLeft = 3, kWidth = 100;
+  for (const ULONG ink : {ULONG{0x808080}, ULONG{0x123456}}) {
+    TestSurface surface(BMF_24BPP, kWidth, static_cast<LONG>(widths.size()));
+    OwnedPath path(EngCreatePath());
+    Rows expected;
+    for (size_t row = 0; row < widths.size(); ++row) {
+      const LONG y = static_cast<LONG>(row), right = kLeft + widths[row];
+      AddFigure(path.get(), {Px(kLeft, y), Px(right, y), Px(right, y + 1), Px(kLeft, y + 1)}, true);
+      expected.push_back(std::string(kLeft, '.') + std::string(widths[row], '#') + std::string(kWidth - right, '.'));
+    }
+    OwnedBrush brush(standin::CreateSolidBrushObj(ink));
+    ASSERT_TRUE(EngFillPath(surface.Get(), path.get(), nullptr, brush.get(), nullptr, kCopyPen, FP_WINDINGMODE));
+    EXPECT_EQ(surface.Rows({{0, '.'}, {ink, '#'}}), expected) << std::hex << ink;
+  }
+}
+
 TEST(EngPathTest, FillsPixelsWhoseCentresAreInsideTopLeftRule) {
   TestSurface surface(BMF_8BPP, 6, 4);
   OwnedPath path(EngCreatePath());
