@@ -10,6 +10,7 @@
 #include "commonrenderextn/device/DriverRasterFormat.h"
 #include "commonrenderextn/device/IntersectRectl.h"
 #include "engine/color/CColorMatcher.h"
+#include "engine/raster/RasterWide.h"
 
 namespace {
 
@@ -82,9 +83,17 @@ BOOL CDrvPlainBitmap::RowsRunBackwards() const { return m_bRotated ? m_bRotatedU
 
 BOOL CDrvPlainBitmap::PixelsRunBackwards() const { return m_bRotated ? m_bFlip : m_bMirror; }
 
+void CDrvPlainBitmap::EraseRowsOnceRead(BYTE white) {
+  m_bEraseOnceRead = true;
+  m_bWhite = white;
+}
+
 BOOL CDrvPlainBitmap::SetSourceRect(const RECTL* rect) {
-  RECTL whole{std::min(0, m_lWidth), std::min(0, m_lHeight), std::max(0, m_lWidth), std::max(0, m_lHeight)};
+  const RECTL all{std::min(0, m_lWidth), std::min(0, m_lHeight), std::max(0, m_lWidth), std::max(0, m_lHeight)};
+  RECTL whole = all;
   m_lRowsDone = 0;
+  m_bErasing = false;
+  m_lRowsErased = -1;
   if (rect) IntersectRectl(&whole, rect);
   m_rclSource = whole;
   if (IsRectlEmpty(whole) || !m_bits.apbPlanes[0]) {
@@ -92,12 +101,17 @@ BOOL CDrvPlainBitmap::SetSourceRect(const RECTL* rect) {
     return FALSE;
   }
   m_lRowsRemaining = m_bRotated ? whole.right - whole.left : whole.bottom - whole.top;
+  // A turned read walks every source row for each band of columns: its rows are kept.
+  m_bErasing = m_bEraseOnceRead && !m_bRotated && whole.left == all.left && whole.top == all.top &&
+               whole.right == all.right && whole.bottom == all.bottom;
+  if (m_bErasing) m_lRowsErased = 0;
   // A converter that leaves the pixels as they are (red-first colour without a grey map) needs no
   // work either: the rows are handed out where they lie.
   m_bWorkNeeded =
       m_bRotated || NeedsConversion() || m_bMirror || (static_cast<LONGLONG>(m_lBitsPerPixel) * whole.left) % 8 != 0;
   if (!m_bWorkNeeded) {
-    m_lBandHeight = m_lRowsRemaining;
+    // Rows erased once read are handed out one at a time, each erased while it is still cached.
+    m_lBandHeight = m_bErasing ? 1 : m_lRowsRemaining;
     return TRUE;
   }
   m_lBandHeight = m_bRotated ? kRotatedBandRows : kBandRows;
@@ -246,7 +260,18 @@ void CDrvPlainBitmap::ConvertBand(LONG count) {
   for (LONG p = 1; p < _TRasterRows::kMaxPlanes; ++p) m_output.apbPlanes[p] = nullptr;
 }
 
+void CDrvPlainBitmap::EraseReadRows(LONG end) {
+  const size_t rowBytes = static_cast<size_t>(std::abs(m_bits.lStride));
+  for (LONG i = m_lRowsErased; i < end; ++i) {
+    const LONG y = m_bFlip ? m_rclSource.bottom - 1 - i : m_rclSource.top + i;
+    rasterwide::EraseBytes(SourceRow(y, 0), m_bWhite, rowBytes);
+  }
+  m_lRowsErased = std::max(m_lRowsErased, end);
+}
+
 _TRasterRows* CDrvPlainBitmap::GetNextRow() {
+  // The rows handed out last are done with once the next are asked for.
+  if (m_bErasing && !m_bWorkNeeded) EraseReadRows(m_lRowsDone);
   if (m_lRowsRemaining <= 0) return nullptr;
   const LONG count = std::min(m_lRowsRemaining, m_lBandHeight);
   if (!m_bWorkNeeded) {
@@ -274,6 +299,7 @@ _TRasterRows* CDrvPlainBitmap::GetNextRow() {
         }
       }
     }
+    if (m_bErasing) EraseReadRows(m_lRowsDone + count);
     if (NeedsConversion()) {
       ConvertBand(count);
     } else {

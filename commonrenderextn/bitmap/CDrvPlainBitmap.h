@@ -1,8 +1,9 @@
 // A driver bitmap over bits in memory (a surface, a band, a glyph). Rows that need no turning,
 // mirroring, alignment or conversion (a converter whose pixels would come out unchanged converts
-// nothing) are handed out as pointers into the bits, all in one band; the others are built in a
-// work buffer, 16 rows at a time (32 source columns when turned). The raster parameters, the
-// converter's colour matcher and the forced conversion count from the next SetSourceRect.
+// nothing) are handed out as pointers into the bits, all in one band (one row at a time when they
+// are erased once read); the others are built in a work buffer, 16 rows at a time (32 source
+// columns when turned). The raster parameters, the converter's colour matcher and the forced
+// conversion count from the next SetSourceRect.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +27,13 @@ class CDrvPlainBitmap : public CDrvBitmap {
   [[nodiscard]] BOOL SetSourceRect(const RECTL* rect) override;
   _TRasterRows* GetNextRow() override;
   BYTE* GetRowBuffer() override { return m_pbBits; }
+  // From the next SetSourceRect on, the rows of a read that covers the whole bitmap (not turned)
+  // are set to white, whole rows across the stride, as soon as they are read: rows handed out as
+  // pointers into the bits when the next rows are asked for, one at a time, rows built in the work
+  // buffer as soon as they are built. The bits must not be read again afterwards.
+  void EraseRowsOnceRead(BYTE white);
+  // Whether the last read erased every row of the bits.
+  [[nodiscard]] BOOL ErasedWhole() const { return m_lRowsErased == m_bits.lCount && m_bits.lCount > 0; }
   [[nodiscard]] BOOL RowsRunBackwards() const override;
   [[nodiscard]] BOOL PixelsRunBackwards() const override;
 
@@ -40,6 +48,8 @@ class CDrvPlainBitmap : public CDrvBitmap {
   void MirrorRowInto(BYTE* out, const BYTE* row);
   void ConvertBand(LONG count);
   [[nodiscard]] BOOL NeedsConversion() const;
+  // Sets rows [m_lRowsErased, end) of the read (counted from its first row) to white.
+  void EraseReadRows(LONG end);
 
   BOOL m_bMirror = FALSE;
   BOOL m_bFlip = FALSE;
@@ -57,5 +67,9 @@ class CDrvPlainBitmap : public CDrvBitmap {
   size_t m_cbWork = 0;
   LONG m_lPlaneRowBytes = 0;  // one plane of one work row
   LONG m_lRowsDone = 0;
+  bool m_bEraseOnceRead = false;
+  bool m_bErasing = false;  // this read erases its rows
+  BYTE m_bWhite = 0;
+  LONG m_lRowsErased = -1;            // rows of this read set to white; -1 when it erases none
   std::vector<BYTE> m_mirrorScratch;  // one reversed row of a 1-, 2- or 4-bit bitmap
 };

@@ -107,7 +107,7 @@ BOOL CFrameBufferVirtualDevice::SetBandSurface(_SURFOBJ* surface) {
   return TRUE;
 }
 
-BOOL CFrameBufferVirtualDevice::SendBand(CVirtualDevice* output, CColorMatcher* matcher) {
+BOOL CFrameBufferVirtualDevice::SendBand(CVirtualDevice* output, CColorMatcher* matcher, BOOL leaveWhite) {
   if (!output || IsRectlEmpty(m_rclValid) || m_lAllocatedWidth <= 0 || m_lAllocatedHeight <= 0 ||
       !_TDriverRasterFormat::IsValid(m_bBandFormat) || !EnsureBandBits())
     return TRUE;
@@ -130,8 +130,9 @@ BOOL CFrameBufferVirtualDevice::SendBand(CVirtualDevice* output, CColorMatcher* 
   output->StartRaster(&raster);
 
   _TBitmapObjects objects;
-  objects.pBitmap.reset(new (std::nothrow) CDrvPlainBitmap(SIZEL{m_lAllocatedWidth, m_lAllocatedHeight},
-                                                           m_lBitsPerPixel, m_lPlanes, m_lStride, m_pbBits));
+  CDrvPlainBitmap* const bitmap = new (std::nothrow)
+      CDrvPlainBitmap(SIZEL{m_lAllocatedWidth, m_lAllocatedHeight}, m_lBitsPerPixel, m_lPlanes, m_lStride, m_pbBits);
+  objects.pBitmap.reset(bitmap);
   objects.rclSource = m_rclValid;
   objects.bSourceFormat = m_bBandFormat;
   const BOOL built =
@@ -143,8 +144,17 @@ BOOL CFrameBufferVirtualDevice::SendBand(CVirtualDevice* output, CColorMatcher* 
                 u"Can't build the band's bitmap objects for format %d.", m_bBandFormat);
     return FALSE;
   }
+  // Erased rows cover the buffer only when the band is every row of it, top to bottom.
+  const bool wholeBuffer = m_lStride > 0 && LONGLONG{m_lStride} * m_lAllocatedHeight == m_lBufferSize &&
+                           m_rclValid.left == 0 && m_rclValid.top == 0 && m_rclValid.right == m_lAllocatedWidth &&
+                           m_rclValid.bottom == m_lAllocatedHeight;
+  if (leaveWhite && wholeBuffer) bitmap->EraseRowsOnceRead(WhiteByte());
   CDrvClipping clipping(raster.rclDest);
   const BOOL drawn = CGraphEngine::DrawRasterObjects(output, &objects, nullptr, &clipping, &raster);
+  if (leaveWhite && wholeBuffer && bitmap->ErasedWhole()) {
+    m_pbErasedBits = m_pbBits;
+    m_cbErasedBits = static_cast<size_t>(m_lBufferSize);
+  }
   if (ownMatcher) ownMatcher->Reset();
   return drawn;
 }

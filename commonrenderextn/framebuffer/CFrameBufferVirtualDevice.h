@@ -32,7 +32,11 @@ class CFrameBufferVirtualDevice : public CVirtualDevice {
   void SurfaceErased(const _SURFOBJ* surface, BYTE value);
   // Draws the band on the output device as one raster; TRUE also when there is nothing to draw,
   // FALSE when the band's source objects cannot be built or the output device refuses the raster.
-  [[nodiscard]] BOOL SendBand(CVirtualDevice* output, CColorMatcher* matcher);
+  // With leaveWhite (the caller reads the band's bits no more and draws on them no more before the
+  // next SetBandRect, and the output device reads each row once, in one pass) each row is made
+  // white as soon as it is read, while it is cached, and the next SetBandRect leaves the bits
+  // unread when every byte of them was.
+  [[nodiscard]] BOOL SendBand(CVirtualDevice* output, CColorMatcher* matcher, BOOL leaveWhite = FALSE);
 
   // The band's bits to draw into; makes the device's own buffer when it is still to be made.
   BYTE* GetBandBits() { return EnsureBandBits(); }

@@ -235,27 +235,34 @@ TEST(CFrameBufferVirtualDevice, BitsTheCallerMadeWhiteAreNotErasedAgain) {
   }
 }
 
-// A mark drawn in one band (every byte of the buffer, the spare word and the planes too) is
-// absent from the next band's raster, in every band format, whether the output device takes the
-// rows as they lie, converted, mirrored or turned.
+// A band sent leaving its bits white is white when the next band starts, every byte of the
+// buffer (the spare word and the planes too), in every band format, whether the rows were handed
+// out where they lie, converted or turned: a mark drawn only in one band is absent from the next
+// band's raster. A byte set after the band was sent shows whether the next band start read the
+// bits again: only a band whose rows were all made white as they were read spares it.
 TEST(CFrameBufferVirtualDevice, MarkOfOneBandIsAbsentFromTheNextBandsRaster) {
   struct Case {
     const char* name;
     BYTE format;
     BYTE outputFormat;  // what the output device asks for, 0 for the band's own
     DWORD rotation;
-    DWORD mirror;  // 1 across, 2 upside down
+    DWORD mirror;       // 1 across, 2 upside down
+    LONG secondHeight;  // a shorter band leaves rows of the buffer outside the raster
+    bool leaveWhite;
+    bool spared;
   };
   const Case cases[] = {
-      {"24 bpp", 128, 0, 0, 0},
-      {"1 bpp", 1, 0, 0, 0},
-      {"1 bpp to 24 bpp, converted", 1, 128, 0, 0},
-      {"three 1-bit planes", 130, 0, 0, 0},
-      {"CMYK planes, white at 0", 131, 0, 0, 0},
-      {"8 bpp", 129, 0, 0, 0},
-      {"mirrored by the output device", 128, 0, 0, 1},
-      {"upside down", 1, 0, 0, 2},
-      {"turned by the output device", 128, 0, 90, 0},
+      {"24 bpp, rows where they lie", 128, 0, 0, 0, 4, true, true},
+      {"1 bpp", 1, 0, 0, 0, 4, true, true},
+      {"1 bpp to 24 bpp, converted", 1, 128, 0, 0, 4, true, true},
+      {"three 1-bit planes", 130, 0, 0, 0, 4, true, true},
+      {"CMYK planes, white at 0", 131, 0, 0, 0, 4, true, true},
+      {"8 bpp", 129, 0, 0, 0, 4, true, true},
+      {"mirrored by the output device", 128, 0, 0, 1, 4, true, true},
+      {"upside down", 1, 0, 0, 2, 4, true, true},
+      {"turned by the output device", 128, 0, 90, 0, 4, true, false},
+      {"not asked", 128, 0, 0, 0, 4, false, false},
+      {"a shorter band", 128, 0, 0, 0, 2, true, false},
   };
   for (const Case& c : cases) {
     // The band's raster as the output device reads it, rows described.
@@ -269,18 +276,25 @@ TEST(CFrameBufferVirtualDevice, MarkOfOneBandIsAbsentFromTheNextBandsRaster) {
       };
       std::string rows;
       output.describePart = [&rows](_TRasterPart* part) { return rows = Rows(part); };
-      EXPECT_TRUE(device.SendBand(&output, nullptr)) << c.name;
+      EXPECT_TRUE(device.SendBand(&output, nullptr, c.leaveWhite)) << c.name;
       return rows;
     };
     CFrameBufferVirtualDevice blank(nullptr, c.format);
-    blank.SetBandRect(RECTL{0, 4, 40, 8});
+    blank.SetBandRect(RECTL{0, 8, 40, 12});
     const std::string whiteRows = send(blank);
 
     CFrameBufferVirtualDevice device(nullptr, c.format);
     device.SetBandRect(RECTL{0, 0, 40, 4});
-    std::memset(device.GetBandBits(), 0x5A, static_cast<size_t>(device.GetBufferSize()));
+    device.SetBandRect(RECTL{0, 4, 40, 4 + c.secondHeight});
+    BYTE* const bits = device.GetBandBits();
+    std::memset(bits, 0x5A, static_cast<size_t>(device.GetBufferSize()));
     EXPECT_NE(send(device), whiteRows) << c.name;
-    device.SetBandRect(RECTL{0, 4, 40, 8});
+    bits[5] = 0x11;
+    device.SetBandRect(RECTL{0, 8, 40, 12});
+    const BYTE white = bits[6];
+    EXPECT_EQ(bits[5], c.spared ? 0x11 : white) << c.name;
+    bits[5] = white;
+    for (LONG i = 0; i < device.GetBufferSize(); ++i) ASSERT_EQ(bits[i], white) << c.name << " " << i;
     EXPECT_EQ(send(device), whiteRows) << c.name;
   }
 }

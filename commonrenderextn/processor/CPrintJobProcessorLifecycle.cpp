@@ -317,9 +317,13 @@ BOOL CPrintJobProcessor::BNextBand(SURFOBJ* pso, POINTL* pptl) {
   // A band that could not be sent fails the page: the bands after it would print with a gap.
   if (mode.IsPrintingPass() && m_oDevices.FrameBuffer()) {
     m_oDevices.FrameBuffer()->SetBandSurface(pso);
+    // The band's rows may be made white as they are sent when the frame buffer starts the next
+    // band itself and no preview reads the band after it was sent.
+    const bool capturing = record.m_pPreviewCapture && mode.CapturesBands();
+    const BOOL leaveWhite = !capturing && m_oDevices.DrawingTarget() == m_oDevices.FrameBuffer();
     if (m_oDevices.BandOutput() &&
         !m_oDevices.FrameBuffer()->SendBand(m_oDevices.BandOutput(),
-                                            m_pJobConfig->IsGrayscale() ? &m_oPhotoMatcher : nullptr)) {
+                                            m_pJobConfig->IsGrayscale() ? &m_oPhotoMatcher : nullptr, leaveWhite)) {
       ZLogMessage(LogLevel::Error, where, __LINE__, u"The band could not be sent");
       return FALSE;
     }
