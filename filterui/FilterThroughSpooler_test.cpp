@@ -45,8 +45,9 @@ TEST_F(FilterModuleTest, DocumentPropertiesReachTheUiPluginThroughTheFilter) {
 
 // The printing preferences shown and closed with OK while memory runs out at an allocation of the
 // call, the first ones (the size query's, in the core library) one by one: the call fails, answers
-// as it does without the fault, or, where a page refused the OK, as a cancelled sheet. A size query that failed in the
-// core library was answered 0, and the sheets went on to fill a devmode of no size and reported success.
+// as it does without the fault, or, where a page refused the OK, as a cancelled sheet. A size
+// query that failed in the core library was answered 0, and the sheets went on to fill a devmode
+// of no size and reported success.
 TEST_F(FilterModuleTest, PreferencesThatRunOutOfMemoryFailOrAnswerAsWithout) {
   const LONG size = DocumentPropertiesW(nullptr, nullptr, u"LX44", nullptr, nullptr, 0);
   ASSERT_GT(size, static_cast<LONG>(sizeof(DEVMODEW)));
