@@ -23,9 +23,10 @@ constexpr LONG kDialogOk = 1;  // IDOK
 constexpr LONG kPropertySheetError = -1;
 constexpr DWORD kCapabilityError = 0xFFFFFFFF;  // GDI_ERROR
 
-std::unique_ptr<UnidrvUI> OpenHost(LPCWSTR printerName) {
+std::unique_ptr<UnidrvUI> OpenHost(LPCWSTR printerName,
+                                   UnidrvUI::Readiness readiness = UnidrvUI::Readiness::WithDefaultDevmode) {
   if (printerName == nullptr) return nullptr;
-  return UnidrvUI::Open(printerName);
+  return UnidrvUI::Open(printerName, readiness);
 }
 
 // The devmode a host just opened makes from an input devmode (merged into the driver's default one)
@@ -77,8 +78,11 @@ LONG DocumentPropertiesWithoutUI(const DOCUMENTPROPERTYHEADER& header) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return kPropertySheetError;
   }
-  // A printer whose driver UI cannot be opened has said why in the last error.
-  std::unique_ptr<UnidrvUI> host = UnidrvUI::Open(header.pszPrinterName);
+  // A printer whose driver UI cannot be opened has said why in the last error. The size alone
+  // needs the plug-ins' parts, not the defaults.
+  std::unique_ptr<UnidrvUI> host =
+      OpenHost(header.pszPrinterName,
+               header.fMode == 0 ? UnidrvUI::Readiness::PluginsOnly : UnidrvUI::Readiness::WithDefaultDevmode);
   if (host == nullptr) return kPropertySheetError;
   const DWORD size = host->DevmodeSize();
   if (header.fMode == 0) return static_cast<LONG>(size);
@@ -232,7 +236,10 @@ BOOL ConvertDevMode(LPWSTR pPrinterName, PDEVMODEW pdmIn, PDEVMODEW pdmOut, PLON
   return Journaled<BOOL>(
       "DrvConvertDevMode",
       {AsNumber(pPrinterName), AsNumber(pdmIn), AsNumber(pdmOut), AsNumber(pcbNeeded), AsNumber(fMode)}, [&]() -> BOOL {
-        std::unique_ptr<UnidrvUI> host = OpenHost(pPrinterName);
+        // A size query needs the plug-ins' parts only: the defaults are made for the call that fills.
+        std::unique_ptr<UnidrvUI> host =
+            OpenHost(pPrinterName,
+                     pdmOut == nullptr ? UnidrvUI::Readiness::PluginsOnly : UnidrvUI::Readiness::WithDefaultDevmode);
         if (host == nullptr || pcbNeeded == nullptr) {
           SetLastError(ERROR_INVALID_PARAMETER);
           return FALSE;
