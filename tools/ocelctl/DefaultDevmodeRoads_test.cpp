@@ -193,4 +193,19 @@ TEST_F(DefaultDevmodeRoadsTest, ADriverJustOpenedServesTheDefaultsItWouldMakeAga
   EXPECT_EQ(driver->MergeDevmode(publicPart, application.size(), opened), merged);
 }
 
+// A size query (DocumentPropertiesW with no mode, answered from the plug-ins' parts without making
+// the defaults) gives the size of the devmode the filling call makes and of the one the spooler
+// kept as the printer's when it added it (its own size query first).
+TEST_F(DefaultDevmodeRoadsTest, ASizeQueryAnswersTheSizeOfTheDevmodesMade) {
+  const LONG size = DocumentPropertiesW(nullptr, nullptr, const_cast<LPWSTR>(kDefaultsPrinter), nullptr, nullptr, 0);
+  ASSERT_GT(size, static_cast<LONG>(sizeof(DEVMODEW)));
+  EXPECT_EQ(DocumentDefaults().size(), static_cast<size_t>(size));
+  EXPECT_EQ(PrinterDefaults().size(), static_cast<size_t>(size));
+  std::unique_ptr<standin::UnidrvUI> sized =
+      standin::UnidrvUI::Open(kDefaultsPrinter, standin::UnidrvUI::Readiness::PluginsOnly);
+  ASSERT_TRUE(sized) << GetLastError();
+  EXPECT_EQ(sized->DevmodeSize(), static_cast<DWORD>(size));
+  EXPECT_TRUE(sized->CurrentDevmode().empty());
+}
+
 }  // namespace
