@@ -35,7 +35,8 @@ std::shared_ptr<GdiBitmap> GdiBitmap::Create(LONG width, LONG height, ULONG bits
   bitmap->m_topDown = topDown;
   bitmap->m_dibSection = dibSection;
   bitmap->m_stride = SurfacePixels::PaddedStride(format, width);
-  bitmap->m_bits.assign(static_cast<size_t>(bitmap->m_stride) * height, 0);
+  bitmap->m_byteSize = static_cast<size_t>(bitmap->m_stride) * height;
+  if (!bitmap->m_bits.Allocate(bitmap->m_byteSize, true)) throw std::bad_alloc();
   const ULONG entries = bitsPerPixel <= 8 ? (1u << bitsPerPixel) : 0;
   if (entries != 0 && !colors.empty()) {
     colors.resize(entries, 0);
@@ -43,8 +44,8 @@ std::shared_ptr<GdiBitmap> GdiBitmap::Create(LONG width, LONG height, ULONG bits
   } else {
     bitmap->m_palette = EnginePalette::DefaultFor(format);
   }
-  bitmap->m_surface = reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{width, height}, bitmap->m_stride, format,
-                                                              topDown ? BMF_TOPDOWN : 0, bitmap->m_bits.data()));
+  bitmap->m_surface = reinterpret_cast<HSURF>(
+      EngCreateBitmap(SIZEL{width, height}, bitmap->m_stride, format, topDown ? BMF_TOPDOWN : 0, bitmap->m_bits.Get()));
   bitmap->m_so = EngLockSurface(bitmap->m_surface);
   if (bitmap->m_so == nullptr) throw std::bad_alloc();
   return bitmap;
@@ -63,7 +64,7 @@ void GdiBitmap::Describe(BITMAP* bm) {
   bm->bmWidthBytes = m_dibSection ? m_stride : static_cast<LONG>(((m_width * m_bpp + 15) / 16) * 2);
   bm->bmPlanes = 1;
   bm->bmBitsPixel = static_cast<WORD>(m_bpp);
-  bm->bmBits = m_dibSection ? m_bits.data() : nullptr;
+  bm->bmBits = m_dibSection ? m_bits.Get() : nullptr;
 }
 
 void GdiBitmap::Describe(DIBSECTION* ds) {
@@ -76,6 +77,6 @@ void GdiBitmap::Describe(DIBSECTION* ds) {
   h.biPlanes = 1;
   h.biBitCount = static_cast<WORD>(m_bpp);
   h.biCompression = BI_RGB;
-  h.biSizeImage = static_cast<DWORD>(m_bits.size());
+  h.biSizeImage = static_cast<DWORD>(m_byteSize);
   h.biClrUsed = m_bpp <= 8 ? static_cast<DWORD>(m_palette.Colors().size()) : 0;
 }

@@ -9,6 +9,7 @@
 
 #include "EnginePalette.h"
 #include "GdiObject.h"
+#include "SurfaceBits.h"
 #include "winddi.h"
 
 class DeviceContext;
@@ -26,8 +27,8 @@ class GdiBitmap : public GdiObject {
   LONG Height() const { return m_height; }
   ULONG BitsPerPixel() const { return m_bpp; }
   LONG Stride() const { return m_stride; }
-  BYTE* Bits() { return m_bits.data(); }
-  size_t ByteSize() const { return m_bits.size(); }
+  BYTE* Bits() { return m_bits.Get(); }
+  size_t ByteSize() const { return m_byteSize; }
   bool IsTopDown() const { return m_topDown; }
   bool IsDibSection() const { return m_dibSection; }
   bool IsMonochrome() const { return m_bpp == 1 && !m_dibSection; }
@@ -54,7 +55,10 @@ class GdiBitmap : public GdiObject {
   LONG m_stride = 0;
   bool m_topDown = true;
   bool m_dibSection = false;
-  std::vector<BYTE> m_bits;
+  // Zeroed at creation without touching memory the heap has fresh (the screen's bitmap is made for
+  // every process that measures text and is seldom drawn on).
+  SurfaceBits m_bits;
+  size_t m_byteSize = 0;
   EnginePalette m_palette;
   HSURF m_surface = nullptr;
   SURFOBJ* m_so = nullptr;

@@ -3,8 +3,9 @@
 #include <sys/mman.h>
 
 #include <cstdint>
-#include <cstring>
-#include <new>
+#include <cstdlib>
+
+#include "standin/Faults.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ SurfaceBits::~SurfaceBits() { Reset(); }
 
 bool SurfaceBits::Allocate(size_t size, bool zeroed) {
   Reset();
+  // A test that sweeps allocation faults fails this one too, as it fails the heaps'.
+  if (standin::FailsNow(standin::FaultKind::kAllocation)) return false;
   if (kMayMap && size >= kMappedFrom) {
     // One huge page more than asked, so that the bits can start on a huge-page boundary.
     const size_t bytes = size + kHugePage;
@@ -46,17 +49,16 @@ bool SurfaceBits::Allocate(size_t size, bool zeroed) {
       return true;
     }
   }
-  m_bits = new (std::nothrow) BYTE[size];
-  if (m_bits == nullptr) return false;
-  if (zeroed) std::memset(m_bits, 0, size);
-  return true;
+  // The C library's zeroing skips memory it has fresh from the kernel.
+  m_bits = static_cast<BYTE*>(zeroed ? std::calloc(size, 1) : std::malloc(size));
+  return m_bits != nullptr;
 }
 
 void SurfaceBits::Reset() {
   if (m_mapping != nullptr) {
     munmap(m_mapping, m_mappingBytes);
   } else {
-    delete[] m_bits;
+    std::free(m_bits);
   }
   m_bits = nullptr;
   m_mapping = nullptr;

@@ -1,7 +1,8 @@
 // The pixel memory an engine bitmap owns, zeroed. A large bitmap (a printer's band runs to a
 // hundred megabytes) takes its memory straight from the kernel, which hands it out zeroed, in huge
 // pages where the kernel has them: first touching it then costs one fault per 2 MB instead of one
-// per 4 KB page, and it is not cleared a second time. Smaller bitmaps come from the heap.
+// per 4 KB page, and it is not cleared a second time. Smaller bitmaps come from the heap, cleared
+// only where the heap reuses memory.
 #pragma once
 
 #include <cstddef>
