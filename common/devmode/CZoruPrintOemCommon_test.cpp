@@ -728,7 +728,9 @@ TEST_F(CZoruPrintOemCommonDefaultTest, AFailedReadOfTheDefaultBlockIsAFailure) {
   standin::SetUserGeoID(244);
   std::vector<BYTE> out(PRIVATEDM_SIZE, 0xCD);
   m_param.pOEMDMOut = out.data();
-  // The default block's read is the last step a whole call makes.
+  // The default block's read is the last step a whole call makes, counted on a second call (the
+  // first one finds the data file usable, which later ones know).
+  ASSERT_EQ(m_oem.DWReportDefaultDevmode(&m_param), ZORU_SUCCESS);
   standin::ArmFault(standin::FaultKind::kDataStep, UINT64_MAX);
   const DWORD whole = m_oem.DWReportDefaultDevmode(&m_param);
   const uint64_t steps = standin::FaultCallsSeen();

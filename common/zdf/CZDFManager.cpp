@@ -3,6 +3,12 @@
 #include <strsafe.h>
 #include <winspool.h>
 
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
 #include "common/data/DatabaseConnection.h"
 #include "common/data/FailedReadWatch.h"
 #include "common/diagnostics/ZLog.h"
@@ -31,6 +37,58 @@ bool OpensForReading(LPCWSTR path) {
       CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   return static_cast<bool>(file);
 }
+
+// What a file looked like when it was found usable: its size, write time and creation time.
+struct FileStamp {
+  uint64_t size = 0;
+  uint64_t written = 0;
+  uint64_t changed = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(LPCWSTR path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return std::nullopt;
+  auto wide = [](DWORD high, DWORD low) { return (static_cast<uint64_t>(high) << 32) | low; };
+  return FileStamp{wide(data.nFileSizeHigh, data.nFileSizeLow),
+                   wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime),
+                   wide(data.ftCreationTime.dwHighDateTime, data.ftCreationTime.dwLowDateTime)};
+}
+
+// The data files this process found usable. Reading a printer's settings sets up several printer
+// services, each asking for the data file, and the check opens the database and reads its whole
+// schema: a file unchanged since it passed is not checked again.
+class UsableFiles {
+ public:
+  static bool Checked(LPCWSTR path) {
+    // Stamped before the check: a change made while it runs is checked next time.
+    const std::optional<FileStamp> stamp = IsAbsolutePath(path) ? StampOf(path) : std::nullopt;
+    if (stamp && OpensForReading(path) && Remembered(path, *stamp)) return true;
+    const bool usable = CZDFManager::IsUsableDataFile(path);
+    std::lock_guard<std::mutex> lock(Lock());
+    if (usable && stamp) {
+      Stamps()[path] = *stamp;
+    } else {
+      Stamps().erase(path);
+    }
+    return usable;
+  }
+
+ private:
+  static bool Remembered(LPCWSTR path, const FileStamp& stamp) {
+    std::lock_guard<std::mutex> lock(Lock());
+    const auto found = Stamps().find(path);
+    return found != Stamps().end() && found->second == stamp;
+  }
+  static std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+  }
+  static std::map<std::u16string, FileStamp, std::less<>>& Stamps() {
+    static auto* stamps = new std::map<std::u16string, FileStamp, std::less<>>();
+    return *stamps;
+  }
+};
 
 }  // namespace
 
@@ -94,7 +152,7 @@ DWORD CZDFManager::get(LPWSTR out) {
   const bool local = m_pPrinter && m_pPrinter->IsLocal();
   WCHAR path[MAX_PATH];
   const FailedReadWatch failedReads;
-  if (m_pPrinter && ReadStoredPath(path, local) && IsUsableDataFile(path)) {
+  if (m_pPrinter && ReadStoredPath(path, local) && UsableFiles::Checked(path)) {
     StringCchCopyW(out, MAX_PATH, path);
     return 0;
   }
@@ -126,7 +184,7 @@ DWORD CZDFManager::get(LPWSTR out) {
   }
   // Only a sound data file is remembered: a failed extraction is tried again next time. A file that
   // could not be read to tell is not answered.
-  const bool usable = extracted && IsUsableDataFile(path);
+  const bool usable = extracted && UsableFiles::Checked(path);
   if (failedReads.Failed()) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"The extracted data file %s could not be read", path);
     DeleteFileW(path);

@@ -105,6 +105,13 @@ TEST_F(DataFileAcquisitionTest, ADeletedOrReplacedFileIsExtractedAgain) {
   const std::u16string third = Acquire(u"P1");
   EXPECT_NE(third, second);
   EXPECT_TRUE(CZDFManager::IsUsableDataFile(third.c_str()));
+
+  // A file found usable and then written over where it stands is checked again.
+  zlogtest::WriteTextFile(third.c_str(), "SQLite format 3 planted");
+  const std::u16string fourth = Acquire(u"P1");
+  EXPECT_NE(fourth, third);
+  EXPECT_EQ(LocalZdfFile(u"P1"), fourth);
+  EXPECT_TRUE(CZDFManager::IsUsableDataFile(fourth.c_str()));
 }
 
 TEST_F(DataFileAcquisitionTest, TheResetMarkerIsNoFileWhateverTheCurrentFolderHolds) {
