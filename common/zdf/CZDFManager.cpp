@@ -84,9 +84,10 @@ class UsableFiles {
     static std::mutex lock;
     return lock;
   }
+  // Gone with the library that holds it: a driver library is loaded and unloaded many times.
   static std::map<std::u16string, FileStamp, std::less<>>& Stamps() {
-    static auto* stamps = new std::map<std::u16string, FileStamp, std::less<>>();
-    return *stamps;
+    static std::map<std::u16string, FileStamp, std::less<>> stamps;
+    return stamps;
   }
 };
 
