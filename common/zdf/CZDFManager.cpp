@@ -42,7 +42,7 @@ bool OpensForReading(LPCWSTR path) {
 struct FileStamp {
   uint64_t size = 0;
   uint64_t written = 0;
-  uint64_t changed = 0;
+  uint64_t created = 0;
   bool operator==(const FileStamp&) const = default;
 };
 
