@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
+#include "tools/ocelctl/DataFileConnectionUse.h"
 #include "tools/ocelctl/DriverMessages.h"
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
@@ -68,13 +70,12 @@ class OpenedPrinter {
     CPrinterService service(m_handle);
     WCHAR dataFile[MAX_PATH] = {};
     if (service.Initialize() && service.DWGetZDFPath(dataFile) == 0) {
+      m_dataFileUse.emplace();
       Database::GetInstance()->zorudb_open(dataFile);
-      m_dataFileOpened = true;
     }
   }
   ~OpenedPrinter() {
     if (m_handle != nullptr) ClosePrinter(m_handle);
-    if (m_dataFileOpened) Database::RemoveAndCloseConnection();
   }
   OpenedPrinter(const OpenedPrinter&) = delete;
   OpenedPrinter& operator=(const OpenedPrinter&) = delete;
@@ -82,7 +83,7 @@ class OpenedPrinter {
 
  private:
   HANDLE m_handle = nullptr;
-  bool m_dataFileOpened = false;
+  std::optional<DataFileConnectionUse> m_dataFileUse;
 };
 
 std::string MillimetresOfMicrometres(LONG micrometres) {

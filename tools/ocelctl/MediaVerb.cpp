@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "common/data/Database.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/hostio/CHstIOQuery.h"
 #include "common/hostio/CHstIOWrapper.h"
@@ -17,6 +16,7 @@
 #include "common/printer/CPrinterService.h"
 #include "standin/Resources.h"
 #include "common/strings/CStringLocalize.h"
+#include "tools/ocelctl/DataFileConnectionUse.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
 
@@ -238,6 +238,7 @@ int MediaVerb::Set(const Arguments& args, const CommandReport& report, std::ostr
     printer.answerMilliseconds = static_cast<DWORD>(number);
   }
   std::string problem;
+  const DataFileConnectionUse dataFileUse;
   auto service = OpenPrinterService(printerName, problem);
   if (!service) return report.Failure(problem);
   if (!standin::SetHostIoPrinter(Utf8ToWide(printerName), printer))
@@ -245,7 +246,6 @@ int MediaVerb::Set(const Arguments& args, const CommandReport& report, std::ostr
   EnsureHostIoLibrary();
   // The driver's cache would hide the new media for a few seconds.
   CHstIOWrapper(service.get()).SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
-  Database::RemoveAndCloseConnection();
   out << "printer " << printerName << " reports " << printer.inputs.size() << " input"
       << (printer.inputs.size() == 1 ? "" : "s") << "\n";
   return kExitOk;
@@ -258,6 +258,7 @@ int MediaVerb::Show(const Arguments& args, const CommandReport& report, std::ost
     return report.UsageError(CommandReport::BadValue("--unit", unitName, "in or mm"));
   const DWORD unit = unitName == "in" ? CHstIOWrapper::UnitInches : 0;
   std::string problem;
+  const DataFileConnectionUse dataFileUse;
   auto service = OpenPrinterService(printerName, problem);
   if (!service) return report.Failure(problem);
   {
@@ -280,7 +281,6 @@ int MediaVerb::Show(const Arguments& args, const CommandReport& report, std::ost
     if (wrapper.NeedsCalibration()) out << "calibration: due\n";
   }
   out << "model: " << ReadModel(*service) << "\n";
-  Database::RemoveAndCloseConnection();
   return kExitOk;
 }
 

@@ -9,7 +9,6 @@
 #include <map>
 #include <optional>
 
-#include "common/data/Database.h"
 #include "common/data/FailedReadWatch.h"
 #include "common/devmode/TPrivateDm.h"
 #include "common/diagnostics/ZoruStatus.h"
@@ -45,7 +44,6 @@ PreferencesModel::~PreferencesModel() {
   m_bridge.reset();
   m_coreHelper.reset();
   if (m_printer != nullptr) ClosePrinter(m_printer);
-  Database::RemoveAndCloseConnection();
 }
 
 std::string PreferencesModel::Open() {

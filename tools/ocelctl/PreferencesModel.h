@@ -13,6 +13,7 @@
 
 #include "common/ownership/OwnedInterface.h"
 #include "standin/UnidrvUI.h"
+#include "tools/ocelctl/DataFileConnectionUse.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
 
 struct _FEATURE_INFO;
@@ -231,6 +232,8 @@ class PreferencesModel {
   // dialog).
   bool Select(DWORD featureId, DWORD optionId) { return !m_bridge->Choose(featureId, optionId).conflicts; }
 
+  // First, so that it ends last: the model reads the data file until its parts are gone.
+  DataFileConnectionUse m_dataFileUse;
   std::u16string m_name;
   std::unique_ptr<standin::UnidrvUI> m_core;
   OwnedInterface<IPrintCoreHelper> m_coreHelper;

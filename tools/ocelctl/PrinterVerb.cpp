@@ -14,6 +14,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "tools/ocelctl/DataFileConnectionUse.h"
 #include "tools/ocelctl/PortChoice.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -52,6 +53,7 @@ void ShowComponentFiles(CPrinterService& service, std::ostream& out) {
 }
 
 void ShowProductData(LPCWSTR dataFile, std::ostream& out) {
+  const DataFileConnectionUse dataFileUse;
   CZoruProductDataTicketMgr productData;
   if (productData.DWSetTicket(dataFile, Database::GetInstance()) != ZORU_SUCCESS) {
     out << "product data: (the data file cannot be opened)\n";
@@ -63,8 +65,6 @@ void ShowProductData(LPCWSTR dataFile, std::ostream& out) {
     if (productData.GetProductDataValue(key, value) == ZORU_SUCCESS && !value.empty())
       out << "  " << key << "=" << value << "\n";
   }
-  // The tool's thread is done with the data file.
-  Database::RemoveAndCloseConnection();
 }
 
 // The printers of this machine; none when no printer was ever added.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/data/Database.h"
 #include "common/hostio/CHstIOWrapper.h"
 #include "common/printer/CPrinterService.h"
+#include "tools/ocelctl/DataFileConnectionUse.h"
 #include "tools/ocelctl/JobDevmodeSettings.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/ToolTexts.h"
@@ -112,6 +112,7 @@ RollFitWarning::LoadedRoll RollFitWarning::WidestLoadedRoll(const std::string& p
   const bool takesAnyRoll =
       medium > 0 && settings.GetDword(kAnyRollMediaTypeKey, &anyMedium) && static_cast<LONG>(anyMedium) == medium;
   const std::u16string name = Utf8ToWide(printerName);
+  const DataFileConnectionUse dataFileUse;
   CPrinterService service(name.c_str());
   if (!service.Initialize()) return {};
   LoadedRoll widest;
@@ -129,7 +130,6 @@ RollFitWarning::LoadedRoll RollFitWarning::WidestLoadedRoll(const std::string& p
       }
     }
   }
-  Database::RemoveAndCloseConnection();
   return widestOfMedium.width > 0 ? widestOfMedium : widest;
 }
 
