@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,96 @@ TEST_F(AccountIdRoadsTest, AnIdOfMoreBytesThanTheJobCarriesIsRefusedNotCut) {
     EXPECT_EQ(ticketRefused.code, kExitFailure);
     EXPECT_TRUE(Has(ticketRefused.err, "(" + limit + ")")) << ticketRefused.err;
     EXPECT_EQ(PrintedAccount({}), fits);
+  }
+}
+
+// The account id set beside a quality in one options command leaves the quality's resolution to the
+// job: the id is checked with the command's own model, in either order, for a quality named and for
+// a QuickSet's.
+TEST_F(AccountIdRoadsTest, AnIdBesideAQualityInOneCommandLeavesTheQualitysResolution) {
+  const struct {
+    std::string choice;
+    std::string resolution;
+  } rows[] = {{"Print quality=Best", "1200"}, {"Print quality=Fast", "300"}, {"QuickSets=Photos", "1200"}};
+  for (const auto& row : rows) {
+    for (const bool idFirst : {true, false}) {
+      SCOPED_TRACE(row.choice + (idFirst ? ", the id first" : ", the id after"));
+      ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Print quality=Normal"}).code, kExitOk);
+      const std::string id = "Account ID=Dept-7";
+      const Outcome set =
+          RunVerb<OptionsVerb>({"LX44", "--set", idFirst ? id : row.choice, "--set", idFirst ? row.choice : id});
+      ASSERT_EQ(set.code, kExitOk) << set.err;
+      EXPECT_TRUE(Has(set.out, "Account ID: Dept-7\n")) << set.out;
+      EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, "  * " + row.resolution + " dpi\n"));
+      const std::string output = Root() + "/quality.prn";
+      ASSERT_EQ(RunVerb<PrintVerb>({Job(), "--printer", "LX44", "--output", output}).code, kExitOk);
+      const streamread::JobStreamReadBack back = streamread::ReadJobStream(jobinputtest::ReadFile(output));
+      EXPECT_EQ(back.Setting("RESOLUTION").value_or("none"), row.resolution);
+      EXPECT_EQ(back.JobAttribute("JobAcct8").value_or("none"), "Dept-7");
+    }
+  }
+}
+
+// One rule for the account id on options, print and a ticket: with an account-ID list, one of its
+// ids as the list writes it (another letter case is another id), and none from a list of no ids;
+// without a list, the id typed when the job carries it as typed, or nothing, which clears it. A
+// refused id changes nothing: the job then carries the account it carried before.
+TEST_F(AccountIdRoadsTest, OneRuleForTheIdOnEveryRoad) {
+  const std::string listFile = standin::HostPath(u"C:\\ProgramData\\QX\\AccountIDs.csv");
+  std::filesystem::create_directories(std::filesystem::path(listFile).parent_path());
+  const struct {
+    std::optional<std::string> list;  // the file's text; none without a file
+    std::string id;
+    int refusedWith;      // exit code of options and print; 0 when taken
+    std::string refusal;  // what options and print say, and the ticket in brackets
+  } rows[] = {
+      {"A1;B2\n", "B2", kExitOk, ""},
+      {"A1;B2\n", "b2", kExitFailure, "unknown option \"b2\" of Account ID; the options are \"A1\" or \"B2\""},
+      {"A1;B2\n", "C9", kExitFailure, "unknown option \"C9\" of Account ID; the options are \"A1\" or \"B2\""},
+      {"A1;B2\n", "", kExitFailure, "unknown option \"\" of Account ID; the options are \"A1\" or \"B2\""},
+      {"\nA1\n", "C9", kExitFailure, "the account-ID list offers no ids: the printer's jobs carry no account id"},
+      {std::nullopt, "C9", kExitOk, ""},
+      {std::nullopt, "", kExitOk, ""},
+      {std::nullopt, "Bridge/7", kExitUsage, Refusal(Rows().front())},
+  };
+  enum class Road { Options, Print, Ticket };
+  for (const auto& row : rows) {
+    for (const Road road : {Road::Options, Road::Print, Road::Ticket}) {
+      SCOPED_TRACE(row.list.value_or("no list") + " / \"" + row.id + "\" / road " +
+                   std::to_string(static_cast<int>(road)));
+      // The preferences hold a typed id, and the list (when there is one) its first id.
+      std::filesystem::remove(listFile);
+      ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Account ID=Z9"}).code, kExitOk);
+      if (row.list) std::ofstream(listFile, std::ios::binary) << *row.list;
+      const std::string before = !row.list ? "Z9" : row.list->front() == '\n' ? "" : "A1";
+      const std::string taken = row.refusedWith == kExitOk ? row.id : before;
+      if (road == Road::Print) {
+        const std::string output = Root() + "/rule.prn";
+        std::filesystem::remove(output);
+        const Outcome printed =
+            RunVerb<PrintVerb>({Job(), "--printer", "LX44", "--account", row.id, "--output", output});
+        EXPECT_EQ(printed.code, row.refusedWith) << printed.err;
+        EXPECT_TRUE(Has(printed.err, row.refusal)) << printed.err;
+        if (row.refusedWith == kExitOk) {
+          EXPECT_EQ(streamread::ReadJobStream(jobinputtest::ReadFile(output)).JobAttribute("JobAcct8").value_or("none"),
+                    row.id);
+        } else {
+          EXPECT_FALSE(std::filesystem::exists(output));
+        }
+        continue;
+      }
+      const Outcome made = road == Road::Options
+                               ? RunVerb<OptionsVerb>({"LX44", "--set", "Account ID=" + row.id})
+                               : RunVerb<TicketVerb>({"LX44", "--from", File("rule.xml", TicketWithAccount(row.id))});
+      if (road == Road::Options) {
+        EXPECT_EQ(made.code, row.refusedWith) << made.err;
+        EXPECT_TRUE(Has(made.err, row.refusal)) << made.err;
+      } else {
+        EXPECT_EQ(made.code, row.refusedWith == kExitOk ? kExitOk : kExitFailure) << made.err;
+        EXPECT_TRUE(Has(made.err, row.refusal.empty() ? "" : "(" + row.refusal + ")")) << made.err;
+      }
+      EXPECT_EQ(PrintedAccount({}), taken);
+    }
   }
 }
 

@@ -24,6 +24,7 @@
 #include "common/ownership/RegistryKey.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "standin/UnidrvUI.h"
+#include "tools/ocelctl/AccountIdChoice.h"
 #include "tools/ocelctl/ChoiceNotes.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
@@ -83,9 +84,9 @@ std::string OptionsVerb::Usage() const {
          "that job storage chosen; the storage is refused without a PIN.\n";
 }
 
-std::optional<std::pair<std::string, std::string>> OptionsVerb::ParseChoice(const std::string& text) {
+std::optional<std::pair<std::string, std::string>> OptionsVerb::ParseChoice(const std::string& text, bool emptyOption) {
   const size_t equals = text.find('=');
-  if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) return std::nullopt;
+  if (equals == std::string::npos || equals == 0 || (equals + 1 == text.size() && !emptyOption)) return std::nullopt;
   return std::make_pair(text.substr(0, equals), text.substr(equals + 1));
 }
 
@@ -111,7 +112,8 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   const std::string& printerName = args.Operand(0);
   std::vector<std::pair<std::string, std::string>> choices;
   for (const std::string& text : args.Values("--set")) {
-    const auto choice = ParseChoice(text);
+    // The account's text may be cleared: an empty option is the account's alone.
+    const auto choice = ParseChoice(text, true);
     if (!choice) return report.UsageError(CommandReport::BadValue("--set", text, "expected FEATURE=OPTION"));
     choices.push_back(*choice);
   }
@@ -167,22 +169,23 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
     return kExitOk;
   }
 
-  // Without an account-ID list the account is the id typed: a text, not an option.
-  std::optional<std::string> accountTyped;
-  if (!typedAccount.empty()) {
-    for (auto choice = choices.begin(); choice != choices.end();) {
-      if (!SameNameIgnoringCase(choice->first, typedAccount)) {
-        ++choice;
-        continue;
-      }
-      const std::string problem = AccountIdProblem(printerName, Utf8ToWide(choice->second));
-      if (!problem.empty()) {
-        return report.UsageError(CommandReport::BadValue("--set", choice->first + "=" + choice->second,
-                                                         problem + "; expected " + AccountIdRule()));
-      }
-      accountTyped = choice->second;
-      choice = choices.erase(choice);
+  // The account id by its own rule, checked with this model before anything changes; the last named stands.
+  const std::string accountName = AccountIdChoice::FeatureName(model);
+  std::optional<std::string> account;
+  for (auto choice = choices.begin(); choice != choices.end();) {
+    if (choice->second.empty() && (accountName.empty() || !SameNameIgnoringCase(choice->first, accountName))) {
+      return report.UsageError(CommandReport::BadValue("--set", choice->first + "=", "expected FEATURE=OPTION"));
     }
+    if (accountName.empty() || !SameNameIgnoringCase(choice->first, accountName)) {
+      ++choice;
+      continue;
+    }
+    const AccountIdChoice::Refusal refusal = AccountIdChoice::Check(model, Utf8ToWide(choice->second));
+    if (!refusal.words.empty()) {
+      return AccountIdChoice::Tell(refusal, "--set", choice->first + "=" + choice->second, report);
+    }
+    account = choice->second;
+    choice = choices.erase(choice);
   }
   // Every name and number is checked before anything changes.
   PreferencesModel::Resolved resolved;
@@ -192,11 +195,10 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   const std::string pinProblem = TakePin(model, resolved, pin);
   if (!pinProblem.empty()) return report.Failure(pinProblem);
   PreferencesModel::ChoiceOutcome outcome = model.ApplyChoices(features, resolved, values);
-  if (accountTyped) {
-    if (!model.SetText(kAccountField, Utf8ToWide(*accountTyped))) {
-      return report.Failure("the printer takes no account id");
-    }
-    outcome.kept.push_back(typedAccount + ": " + *accountTyped);
+  if (account) {
+    const std::string refused = AccountIdChoice::Take(model, Utf8ToWide(*account));
+    if (!refused.empty()) return report.Failure(refused);
+    outcome.kept.push_back(accountName + ": " + (account->empty() ? "(none typed)" : *account));
   }
   return StoreChoices(model, outcome, printerName, report, out);
 }
@@ -271,42 +273,6 @@ std::string OptionsVerb::WithChoices(const std::string& printerName, const JobSe
   if (!refused.empty()) return refused;
   notKept = outcome.notKept;
   return use(model.Bridge());
-}
-
-std::string OptionsVerb::AccountIdRule() {
-  return "1 to " + std::to_string(CPTPCParameter::MaxLength) + " characters of at most " +
-         std::to_string(CPTPCParameter::JobTextBytes) +
-         " bytes in the job's UTF-8 (85 characters such as \"€\" fill them), none of them a control character, a "
-         "quotation mark, one beyond the basic plane (an emoji, "
-         "say) or one the printer's job language leaves out (such as \"/\"), which the job's text would not send "
-         "as typed";
-}
-
-std::string OptionsVerb::AccountIdProblem(const std::string& printerName, const std::u16string& account) {
-  // The job language is the printer's model's: an unknown printer is the settings' default, and is
-  // said as unknown when the job is made.
-  PreferencesModel model(printerName);
-  CZoruProductDataTicketMgr* productData = nullptr;
-  if (model.Open().empty()) productData = model.Bridge().Controller()->Worker()->ProductDataManager();
-  return AccountIdProblem(account, CPTPCParameter::JobTextEncoding(productData));
-}
-
-std::string OptionsVerb::AccountIdProblem(const std::u16string& account, DWORD encoding) {
-  if (account.empty()) return "an empty account id";
-  // A character refused first: without one, each code unit is a character as a person counts them.
-  const std::u16string character = CPTPCParameter::CharacterNotCarried(account, encoding);
-  if (!character.empty()) {
-    return "the printer's job cannot carry the character " + WideToUtf8(CPTPCParameter::ShownCharacter(character)) +
-           " of the account id";
-  }
-  if (account.size() > static_cast<size_t>(CPTPCParameter::MaxLength)) {
-    return "an account id of " + std::to_string(account.size()) + " characters";
-  }
-  if (const size_t bytes = CPTPCParameter::Utf8Bytes(account); bytes > CPTPCParameter::JobTextBytes) {
-    return "an account id of " + std::to_string(bytes) + " bytes in the job's UTF-8, which carries at most " +
-           std::to_string(CPTPCParameter::JobTextBytes);
-  }
-  return std::string();
 }
 
 namespace {
@@ -411,8 +377,8 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
   if (!refused.empty()) return refused;
   notKept.insert(notKept.end(), outcome.notKept.begin(), outcome.notKept.end());
   if (changed != nullptr) changed->insert(changed->end(), outcome.changed.begin(), outcome.changed.end());
-  if (texts != nullptr && texts->accountId && !model.SetText(kAccountField, *texts->accountId)) {
-    return "the printer takes no account id";
+  if (texts != nullptr && texts->accountId) {
+    if (std::string refused = AccountIdChoice::Take(model, *texts->accountId); !refused.empty()) return refused;
   }
   if (texts != nullptr && texts->storedJobPin && !model.SetText(kStoredJobPinField, *texts->storedJobPin)) {
     return "the printer takes no PIN for a stored job";

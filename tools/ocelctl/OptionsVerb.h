@@ -39,8 +39,10 @@ class OptionsVerb : public Verb {
   }
   std::string Usage() const override;
 
-  // "FEATURE=OPTION" split at its first "="; nullopt when either side is empty.
-  static std::optional<std::pair<std::string, std::string>> ParseChoice(const std::string& text);
+  // "FEATURE=OPTION" split at its first "="; nullopt when either side is empty (the option side may
+  // be when emptyOption allows it: a text cleared).
+  static std::optional<std::pair<std::string, std::string>> ParseChoice(const std::string& text,
+                                                                        bool emptyOption = false);
 
   // A job's devmode: the user's printing preferences of the printer (the driver's defaults when he
   // stored none) with the choices (feature id, option name) and the copy count (when above 0)
@@ -53,14 +55,6 @@ class OptionsVerb : public Verb {
   // outside it is a problem. Preferred (when given) receives each listed feature's option, by its
   // own name, as the preferences hold it before the choices: the job reads them off this model
   // rather than building another.
-  // What an account id may be, in words ("1 to N characters ..."): its limit and the characters
-  // the job's text would not send as typed.
-  static std::string AccountIdRule();
-  // Why the printer's jobs cannot carry the account id (too long, or the first character its job
-  // language would not send as typed, named), in words; empty when they can.
-  static std::string AccountIdProblem(const std::string& printerName, const std::u16string& account);
-  // The same under the job language's text encoding (an index of its encoding table).
-  static std::string AccountIdProblem(const std::u16string& account, DWORD encoding);
   static std::string JobDevmode(const std::string& printerName,
                                 const std::vector<std::pair<DWORD, std::string>>& choices, std::vector<BYTE>& devmode,
                                 std::vector<std::string>& notKept, long long copies = 0,

@@ -16,6 +16,7 @@
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "common/zdf/ExtractionFailureWatch.h"
 #include "standin/Paths.h"
+#include "tools/ocelctl/AccountIdChoice.h"
 #include "tools/ocelctl/ChoiceBlocker.h"
 #include "tools/ocelctl/ChoiceNotes.h"
 #include "tools/ocelctl/OptionsVerb.h"
@@ -592,7 +593,7 @@ std::string PreferencesModel::UnknownOption(const FeatureEntry& feature, const s
     // is open on this thread, whose data file names the job's text encoding.
     CZoruProductDataTicketMgr productData;
     const std::string problem =
-        OptionsVerb::AccountIdProblem(Utf8ToWide(optionName), CPTPCParameter::JobTextEncoding(&productData));
+        AccountIdChoice::TypedIdProblem(Utf8ToWide(optionName), CPTPCParameter::JobTextEncoding(&productData));
     if (!problem.empty()) {
       return ToolTexts::Text(ToolText::UnknownAccount, {optionName, feature.name, problem, QuotedNames(names)});
     }

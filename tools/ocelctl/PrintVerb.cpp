@@ -22,6 +22,7 @@
 #include "standin/PrintDocument.h"
 #include "standin/PrintDocumentPages.h"
 #include "standin/RenderHost.h"
+#include "tools/ocelctl/AccountIdChoice.h"
 #include "tools/ocelctl/JobSettingsArguments.h"
 #include "tools/ocelctl/MixedPageSizes.h"
 #include "tools/ocelctl/OptionsVerb.h"
@@ -273,7 +274,8 @@ std::string PrintVerb::Usage() const {
          std::to_string(kAccountCharsMost) +
          " characters, as\n"
          "the PrintCapabilities promise; no control character, quotation mark or character beyond the\n"
-         "basic plane, such as an emoji, which the job's text would not send as typed).\n"
+         "basic plane, such as an emoji, which the job's text would not send as typed); with an account-ID\n"
+         "list, one of the list's ids as the list writes it, and none when the list has none.\n"
          "--mode sends the job as vectors with raster pictures (vector) or as the page's raster in\n"
          "bands (raster).\n"
          "--scale prints the page at PERCENT of its size (within the printer's range; a page wider than the\n"
@@ -325,10 +327,8 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   JobTexts texts;
   if (const auto text = args.Value("--account")) {
     const std::u16string account = Utf8ToWide(*text);
-    if (const std::string problem = OptionsVerb::AccountIdProblem(*printerName, account); !problem.empty()) {
-      return report.UsageError(
-          CommandReport::BadValue("--account", *text, problem + "; expected " + OptionsVerb::AccountIdRule()));
-    }
+    const AccountIdChoice::Refusal refusal = AccountIdChoice::Check(*printerName, account);
+    if (!refusal.words.empty()) return AccountIdChoice::Tell(refusal, "--account", *text, report);
     texts.accountId = account;
   }
   // The PIN is a secret: no message repeats it.

@@ -79,7 +79,6 @@ TEST_F(PrintVerbTest, ArgumentsAreCheckedBeforeAnythingPrints) {
        "cannot carry the character \"\U0001F600\" (U+1F600) of the account id"},
       {{job, "--printer", "LX44", "--account", "Proj\U0001D538"}, kExitUsage, "for --account"},
       {{job, "--printer", "LX44", "--account", "with\"quote"}, kExitUsage, "for --account"},
-      {{job, "--printer", "LX44", "--account", ""}, kExitUsage, "for --account"},
       // A stored job's PIN goes with keeping the job under a PIN, and no message repeats it.
       {{job, "--printer", "LX44", "--store", "pin"}, kExitUsage, "ocelctl print: --store pin needs --pin"},
       {{job, "--printer", "LX44", "--store", "store-only", "--pin", "4711"},

@@ -13,7 +13,7 @@
 #include "common/jobstorage/StoredJobPin.h"
 #include "common/ownership/OwnedInterface.h"
 #include "tools/ocelctl/JobSettingsArguments.h"
-#include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/AccountIdChoice.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -234,12 +234,11 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       // The words "ocelctl options" refuses the same choice with.
       report.Err() << " (" << refused << ")";
     }
-    if (asked.name == kAccountId) {
-      if (const std::string problem = OptionsVerb::AccountIdProblem(printerName, asked.value); !problem.empty()) {
-        report.Err() << " (" << problem << ")";
-      }
-      report.Err() << " (an account id takes " << OptionsVerb::AccountIdRule()
-                   << "; with an account-ID list, one of the account-ID list's ids)";
+    // The account id's own rule, told with the stored preferences' model (the list is theirs).
+    if (asked.name == kAccountId && storedModel() != nullptr) {
+      const AccountIdChoice::Refusal refusal = AccountIdChoice::Check(*model, asked.value);
+      if (!refusal.words.empty()) report.Err() << " (" << refusal.words << ")";
+      if (refusal.typedIdRule) report.Err() << " (an account id takes " << AccountIdChoice::TypedIdRule() << ")";
     }
     report.Err() << "\n";
   }

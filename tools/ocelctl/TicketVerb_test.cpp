@@ -800,8 +800,10 @@ TEST_F(TicketVerbTest, TheAccountListsChoiceIsTheTicketsAccount) {
   EXPECT_TRUE(Has(Ticket(), account("B2")));
   const Outcome other = read("C3");
   EXPECT_EQ(other.code, kExitFailure);
-  EXPECT_TRUE(Has(other.err, "not applied: ns0000:JobAccountID = C3 (an account id takes ")) << other.err;
-  EXPECT_TRUE(Has(other.err, "one of the account-ID list's ids")) << other.err;
+  EXPECT_TRUE(Has(other.err,
+                  "not applied: ns0000:JobAccountID = C3 (unknown option \"C3\" of Account ID; the "
+                  "options are \"A1\" or \"B2\")\n"))
+      << other.err;
   EXPECT_TRUE(Has(Ticket(), account("B2")));
 }
 

@@ -35,6 +35,7 @@ enum class ToolText : unsigned {
   UnknownAccount = 133,
   NoSuchFeature = 134,
   DriverRefusedNumber = 135,
+  NoAccountIds = 136,
   // Why a choice is refused.
   NotAvailableWith = 140,
   ForApplications = 141,

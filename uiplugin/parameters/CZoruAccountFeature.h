@@ -23,6 +23,8 @@ class CZoruAccountFeature : public CPTPCParameter {
   [[nodiscard]] DWORD AddOptionsByFeature(_TPrivateDm* privateDevmode) override;
 
   bool FileAvailable() const { return m_nFileAvailable != 0; }
+  // The options 1 to this are the list's ids; the others (the data file's own entry) are no account.
+  DWORD IdsListed() const { return m_idsListed; }
 
  protected:
   // The entry a list of no ids shows is no account.
