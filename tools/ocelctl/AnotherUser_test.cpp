@@ -78,7 +78,9 @@ TEST_F(AnotherUserTest, KeepsItsOwnPreferencesAndSetsAndIsRefusedThePrintersData
   EXPECT_EQ(options.code, kExitOk) << options.err;
   const Outcome saved = AsNobody({"quickset", "save", "P", "Nobody set"});
   EXPECT_EQ(saved.code, kExitOk) << saved.err;
-  EXPECT_EQ(saved.out, "QuickSet \"Nobody set\" saved (yours)\n");
+  EXPECT_EQ(saved.out,
+            "QuickSet \"Nobody set\" saved (yours); it keeps Paper size, Print quality, Media type, Paper source, "
+            "Orientation, Color and Copies\n");
   EXPECT_TRUE(Has(AsNobody({"quickset", "list", "P"}).out, "Nobody set (yours)"));
 
   // The administrator's: refused, each saying so.

@@ -219,6 +219,25 @@ const Sequence kSequences[] = {
       "options P --set \"Borderless printing=Off\"", "print $S/text-page.txt --printer P"},
      {"@PJL SET TOPMARGIN = 426\n", "@PJL SET LEFTMARGIN = 426\n", "@PJL SET RIGHTMARGIN = 426\n",
       "@PJL SET BOTTOMMARGIN = 426\n", "@PJL SET MEDIAID = \"6\"\n"}},
+    // A QuickSet keeps the settings of the data file's QuickSet list, which its save line names:
+    // borderless printing is none of them, so a job from the set takes it from the preferences, or
+    // from the print line beside the set.
+    {"QuickSetSaveNamesTheSettingsItKeeps",
+     {"options P --set \"Paper size=A1\" --set \"Media type=Photo Gloss\" --set \"Borderless printing=On\"",
+      "quickset save P \"A1 photo\""},
+     {"QuickSet \"A1 photo\" saved (for everyone); it keeps Paper size, Print quality, Media type, Paper source, "
+      "Orientation, Color and Copies\n"},
+     {"Borderless"}},
+    {"QuickSetPrintsTheBorderlessOfThePreferences",
+     {"options P --set \"Paper size=A1\" --set \"Media type=Photo Gloss\" --set \"Borderless printing=On\"",
+      "quickset save P \"A1 photo\"", "options P --set \"Borderless printing=Off\"",
+      "print $S/text-page.txt --printer P --quickset \"A1 photo\""},
+     {"@PJL SET TOPMARGIN = 426\n", "@PJL SET MEDIAID = \"6\"\n"}},
+    {"QuickSetWithBorderlessNamedBesideIt",
+     {"options P --set \"Paper size=A1\" --set \"Media type=Photo Gloss\" --set \"Borderless printing=On\"",
+      "quickset save P \"A1 photo\"", "options P --set \"Borderless printing=Off\"",
+      "print $S/text-page.txt --printer P --quickset \"A1 photo\" --borderless"},
+     {"@PJL SET TOPMARGIN = 0\n", "@PJL SET BORDERLESSMETHOD = AUTOFIT\n", "@PJL SET MEDIAID = \"6\"\n"}},
     // A job to be stored under a PIN goes with its PIN, or is refused in words when it has none;
     // never sent to be kept for anyone.
     {"StoreWithPinInThePreferencesAndThePinOnThePrint",

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/diagnostics/ZoruStatus.h"
 #include "standin/CurrentUser.h"
 #include "standin/Spooler.h"
 #include "tools/ocelctl/DriverMessages.h"
@@ -12,6 +13,10 @@
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
+#include "uiplugin/controller/CZoruConfigController.h"
+#include "uiplugin/model/FeatureInfo.h"
+#include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/quicksets/CZoruQuickSetFeature.h"
 
@@ -39,6 +44,25 @@ std::vector<std::string> SetNames(const FeatureEntry& list) {
   std::vector<std::string> names;
   for (const OptionEntry& option : list.options) {
     if (option.id != QuickSets::NoSet) names.push_back(option.displayName);
+  }
+  return names;
+}
+
+// The settings a set keeps, named as the pages name them: the features of the data file's QuickSet
+// list, in its order. The others come from the preferences of whoever applies or prints the set.
+std::vector<std::string> KeptSettings(PreferencesModel& model) {
+  std::vector<std::string> names;
+  const auto* quickSets =
+      dynamic_cast<QuickSets*>(model.Bridge().Controller()->FeatureObject(QuickSets::QuickSetFeature));
+  if (quickSets == nullptr) return names;
+  for (DWORD featureId : quickSets->QuickSetFeatureList()) {
+    _FEATURE_INFO* info = nullptr;
+    if (model.Snapshot()->GetFeatureInfo(&featureId, &info) != ZORU_SUCCESS || info == nullptr ||
+        info->pUIInfo == nullptr) {
+      continue;
+    }
+    const std::string label = PreferencesModel::Label(*info);
+    if (!label.empty()) names.push_back(label);
   }
   return names;
 }
@@ -180,7 +204,9 @@ int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::
     model.Press(QuickSets::DeleteControl);
     return report.Failure("the printing preferences cannot be stored; QuickSet \"" + name + "\" was not saved");
   }
-  out << "QuickSet \"" << saved->displayName << "\" saved (" << PreferencesModel::QuickSetKind(saved->id) << ")\n";
+  const std::vector<std::string> kept = KeptSettings(model);
+  out << "QuickSet \"" << saved->displayName << "\" saved (" << PreferencesModel::QuickSetKind(saved->id) << ")"
+      << (kept.empty() ? "" : "; it keeps " + ToolTexts::ListOf(kept)) << "\n";
   return kExitOk;
 }
 

@@ -69,14 +69,14 @@ TEST_F(QuickSetVerbTest, SetsAreSavedListedAppliedAndDeletedWithTheDriversChecks
   Run({
       {{"list", "LX44"}, kExitOk, "* Default settings (predefined)\n"},
       {{"list", "LX44"}, kExitOk, "your printing preferences have changed since the set marked * was chosen"},
-      {{"save", "LX44", "Posters"}, kExitOk, "QuickSet \"Posters\" saved (for everyone)\n"},
+      {{"save", "LX44", "Posters"}, kExitOk, "QuickSet \"Posters\" saved (for everyone); it keeps "},
       {{"list", "LX44"}, kExitOk, "* Posters (for everyone)\n"},
       // The driver's name checks, with what it says.
       {{"save", "LX44", "photos"}, kExitFailure, "the driver says: This name belongs to another QuickSet."},
       {{"save", "LX44", "a\\b"}, kExitFailure, "at most 259 characters and no backslash"},
       {{"save", "LX44", "   "}, kExitFailure, "was not saved"},
       // Saving under a name taken by a set of one's own replaces it, as answering yes does.
-      {{"save", "LX44", "POSTERS"}, kExitOk, "QuickSet \"POSTERS\" saved (for everyone)\n"},
+      {{"save", "LX44", "POSTERS"}, kExitOk, "QuickSet \"POSTERS\" saved (for everyone); it keeps "},
       {{"list", "LX44"}, kExitOk, "* POSTERS (for everyone)\n", "  Posters"},
       {{"apply", "LX44", "photos"}, kExitOk, "QuickSets: Photos\n"},
       {{"list", "LX44"}, kExitOk, "* Photos (predefined)\n", "changed since"},
@@ -102,7 +102,7 @@ TEST_F(QuickSetVerbTest, SetsAreSavedListedAppliedAndDeletedWithTheDriversChecks
 // without regard to case as the platform compares them. A delete is not asked back.
 TEST_F(QuickSetVerbTest, NamesAreTakenAsTheDriverTakesThem) {
   SetOptions({"Media type=Vellum"});
-  Run({{{"save", "LX44", " Vellum set"}, kExitOk, "QuickSet \"Vellum set\" saved (for everyone)\n"}});
+  Run({{{"save", "LX44", " Vellum set"}, kExitOk, "QuickSet \"Vellum set\" saved (for everyone); it keeps "}});
   SetOptions({"Media type=Plain Paper"});
   Run({
       // What the set changes is said to be the set's.
@@ -158,10 +158,10 @@ TEST_F(QuickSetVerbTest, EveryNameOfAUsersSetIsThatSet) {
     SetOptions({"Media type=Vellum"});
     Run({{{"save", "LX44", name.saved},
           kExitOk,
-          std::string("QuickSet \"") + name.saved + "\" saved (for everyone)\n"}});
+          std::string("QuickSet \"") + name.saved + "\" saved (for everyone); it keeps "}});
     // The other spelling is the same set: saved again, it replaces it with the new settings.
     SetOptions({"Media type=Canvas"});
-    Run({{{"save", "LX44", name.again}, kExitOk, "saved (for everyone)\n"},
+    Run({{{"save", "LX44", name.again}, kExitOk, "saved (for everyone); it keeps "},
          {{"list", "LX44"}, kExitOk, std::string("* ") + name.shown + " (for everyone)\n"}});
     // One set, whatever the spellings.
     const Outcome listed = QuickSet({"list", "LX44"});
@@ -185,7 +185,7 @@ TEST_F(QuickSetVerbTest, ASetNamedLikeAPredefinedSetInAnotherLanguageIsTheUsers)
   };
   SetOptions({"Media type=Vellum"});
   german(true);
-  Run({{{"save", "LX44", "Photos"}, kExitOk, "QuickSet \"Photos\" saved (for everyone)\n"},
+  Run({{{"save", "LX44", "Photos"}, kExitOk, "QuickSet \"Photos\" saved (for everyone); it keeps "},
        {{"list", "LX44"}, kExitOk, "  Fotos (predefined)\n"}});
   german(false);
   SetOptions({"Media type=Plain Paper"});
@@ -235,7 +235,7 @@ TEST_F(QuickSetVerbTest, ARestrictedUserSavesSetsOnlyHeSees) {
   standin::SetRestrictedUser(standin::CurrentUserName(), true);
   Run({
       {{"save", "LX44", "Mine", "--for-everyone"}, kExitFailure, "only a user who may change the printer's settings"},
-      {{"save", "LX44", "Mine"}, kExitOk, "QuickSet \"Mine\" saved (yours)\n"},
+      {{"save", "LX44", "Mine"}, kExitOk, "QuickSet \"Mine\" saved (yours); it keeps "},
       // A printer-wide set's name is not his to take, nor the set to delete.
       {{"save", "LX44", "shared"}, kExitFailure, "the driver says: This name belongs to another QuickSet."},
       {{"delete", "LX44", "Shared"}, kExitFailure, "is a set for everyone"},
