@@ -84,6 +84,7 @@ constexpr Message kMessages[] = {
     {1814, u"The specified resource name cannot be found in the image file.\r\n"},
     {1815, u"The specified resource language ID cannot be found in the image file.\r\n"},
     {1902, u"The specified form name is invalid.\r\n"},
+    {3002, u"The spool file was not found.\r\n"},
     {15100, u"The resource loader failed to find MUI file.\r\n"},
     {0x80004001, u"Not implemented\r\n"},
     {0x80004002, u"No such interface supported\r\n"},

@@ -157,6 +157,8 @@ DWORD ActiveJob::Deliver() {
   if (!m_output) return ERROR_SUCCESS;
   // Running out of memory on the way is a delivery that failed: the job is dropped with its spool
   // file, as when the port cannot be written.
+  // A spool file gone under the job is the job's loss, not the output's fault.
+  if (!FileExists(m_record.outputPath)) return ERROR_SPOOL_FILE_NOT_FOUND;
   DWORD status = ERROR_SUCCESS;
   try {
     status = CopyFileInto(m_record.outputPath, m_output->Handle());

@@ -14,6 +14,9 @@
 #include <thread>
 
 #include "JobStore.h"
+#include "SpoolerFiles.h"
+#include "SpoolerKey.h"
+#include "SpoolerPaths.h"
 #include "SpoolerTestSupport.h"
 #include "standin/Faults.h"
 #include "standin/Paths.h"
@@ -515,6 +518,89 @@ TEST_F(SpoolerJobTest, TheNextStartCleansUpAfterAProcessThatDiedWhileSpooling) {
   EXPECT_EQ(standin::FindSpoolerJob(live)->state, standin::SpoolerJobState::Spooling);
   EXPECT_TRUE(SpoolFileThere(live));
   EXPECT_TRUE(EndDocPrinter(handle));
+  ClosePrinter(handle);
+}
+
+// A job another process is making this moment has no owner yet: a spooler starting then takes it
+// for no job left behind, and its spool file stays.
+TEST_F(SpoolerJobTest, TheStartLeavesAJobBeingMadeAlone) {
+  constexpr DWORD kBeingMade = 77777;
+  std::optional<spooler::SpoolerKey> key = spooler::SpoolerKey::Create(spooler::JobsKey() + u"\\77777");
+  ASSERT_TRUE(key);
+  ASSERT_EQ(key->WriteDword(u"JobId", kBeingMade), ERROR_SUCCESS);
+  ASSERT_TRUE(spooler::EnsureDirectory(spooler::SpoolDirectory()));
+  const std::u16string spoolFile = spooler::JobStore::SpoolFilePath(kBeingMade);
+  HANDLE file = CreateFileW(spoolFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  CloseHandle(file);
+  standin::RestartSpooler();
+  EXPECT_TRUE(SpoolFileThere(kBeingMade));
+  EXPECT_EQ(standin::FindSpoolerJob(kBeingMade)->state, standin::SpoolerJobState::Spooling);
+}
+
+// A spool file removed under a job (by hand, or a cleaner) fails the job with that reason, and the
+// output file is not made.
+TEST_F(SpoolerJobTest, ASpoolFileGoneUnderTheJobFailsItForThatReason) {
+  HANDLE handle = PrinterOn(u"LPT1:");
+  const std::u16string output = u"C:\\" + UniqueName(u"lost") + u".prn";
+  const DWORD job = StartJob(handle, output.c_str());
+  ASSERT_NE(job, 0u);
+  ASSERT_TRUE(DeleteFileW(spooler::JobStore::SpoolFilePath(job).c_str()));
+  EXPECT_FALSE(EndDocPrinter(handle));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SPOOL_FILE_NOT_FOUND));
+  EXPECT_EQ(GetFileAttributesW(output.c_str()), INVALID_FILE_ATTRIBUTES);
+  ClosePrinter(handle);
+}
+
+// Processes printing at once into one folder, each starting its spooler before every job (as each
+// command of a shell does): every job lands whole in its own file, and no spool file stays.
+TEST_F(SpoolerJobTest, ProcessesPrintingIntoOneFolderAtOnceAllLand) {
+  HANDLE handle = PrinterOn(u"LPT1:");
+  const std::u16string folder = u"C:\\" + UniqueName(u"out");
+  MakeDirectory(folder);
+  constexpr int kProcesses = 8;
+  constexpr int kJobsEach = 12;
+  std::vector<pid_t> children;
+  for (int process = 0; process < kProcesses; ++process) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int failed = 0;
+      for (int job = 0; job < kJobsEach; ++job) {
+        standin::RestartSpooler();
+        const std::u16string output =
+            folder + u"\\job" + std::u16string(1, u'a' + process) + std::u16string(1, u'a' + job) + u".prn";
+        std::u16string document = u"Plot.dwg";
+        DOC_INFO_1W doc{document.data(), const_cast<WCHAR*>(output.c_str()), nullptr};
+        const std::string bytes = "\x1B%-12345X@PJL\r\npage two";
+        DWORD written = 0;
+        if (StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc)) == 0 ||
+            !WritePrinter(handle, const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size()), &written) ||
+            !EndDocPrinter(handle)) {
+          failed = 1;
+        }
+      }
+      _exit(failed);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process's job failed";
+  }
+  const std::string hostFolder = standin::HostPath(folder);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(hostFolder), std::filesystem::directory_iterator()),
+            kProcesses * kJobsEach);
+  for (const auto& entry : std::filesystem::directory_iterator(hostFolder)) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, Expected()) << entry.path();
+  }
+  for (const standin::SpoolerJob& job : standin::SpoolerJobsOf(printer)) {
+    EXPECT_EQ(job.state, standin::SpoolerJobState::Printed) << job.id;
+    EXPECT_FALSE(SpoolFileThere(job.id)) << job.id;
+  }
   ClosePrinter(handle);
 }
 

@@ -1,6 +1,7 @@
 #include "JobRecovery.h"
 
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -22,8 +23,17 @@ void JobRecovery::OnStart() {
 
 void JobRecovery::Sweep() {
   for (standin::SpoolerJob job : JobStore::All()) {
-    const bool left =
-        job.state == standin::SpoolerJobState::Spooling && !JobOwner::StillRuns(JobStore::OwnerOf(job.id));
+    if (job.state == standin::SpoolerJobState::Spooling) {
+      // A record without its owner is a job another process is making this moment: its owner is
+      // the first value it writes, before the job has a spool file.
+      const std::u16string owner = JobStore::OwnerOf(job.id);
+      if (owner.empty() || JobOwner::StillRuns(owner)) continue;
+      // Its owner, gone, may have ended the job after the jobs were read.
+      std::optional<standin::SpoolerJob> now = JobStore::Find(job.id);
+      if (!now) continue;
+      job = *now;
+    }
+    const bool left = job.state == standin::SpoolerJobState::Spooling;
     if (!left && job.state != standin::SpoolerJobState::Aborted) continue;
     const std::u16string spoolFile = JobStore::SpoolFilePath(job.id);
     if (FileExists(spoolFile)) DeleteFileW(spoolFile.c_str());

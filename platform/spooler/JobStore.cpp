@@ -83,10 +83,12 @@ std::optional<DWORD> JobStore::Create(standin::SpoolerJob& job, LONG* error) {
     std::optional<SpoolerKey> key = SpoolerKey::Create(JobKey(candidate), &status, &created);
     if (!key) return failed(status);
     if (!created) continue;
+    // The owner first: another process's spooler, starting, takes a spooling job whose owner
+    // runs no more for one left behind and removes its spool file.
+    status = key->WriteString(u"Owner", JobOwner::OfThisProcess());
     root->WriteDword(u"NextJobId", candidate + 1);
     job.id = candidate;
-    status = Write(*key, job);
-    if (status == ERROR_SUCCESS) status = key->WriteString(u"Owner", JobOwner::OfThisProcess());
+    if (status == ERROR_SUCCESS) status = Write(*key, job);
     if (status != ERROR_SUCCESS) return failed(status);
     return candidate;
   }

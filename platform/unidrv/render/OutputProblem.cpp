@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "standin/Paths.h"
+#include "winspool.h"
 
 namespace unidrv {
 namespace {
@@ -52,6 +53,7 @@ std::string OutputProblem::Reason(DWORD error) {
 }
 
 bool OutputProblem::IsTheFiles(const std::u16string& path, DWORD error) {
+  if (error == ERROR_SPOOL_FILE_NOT_FOUND) return false;
   if (error != ERROR_DISK_FULL) return true;
   const bool onHost = !path.empty() && (path[0] == u'/' || (path.size() > 2 && path[1] == u':'));
   if (!onHost) return true;

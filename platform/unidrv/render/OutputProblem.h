@@ -15,7 +15,7 @@ class OutputProblem {
   // The reason alone, for a platform error code.
   static std::string Reason(DWORD error);
   // Whether the error is the file's own: a full disk is not when the file's disk has room (the
-  // spool on the system root is what filled up then).
+  // spool on the system root is what filled up then), nor a spool file that went missing.
   static bool IsTheFiles(const std::u16string& path, DWORD error);
 };
 
