@@ -13,6 +13,7 @@
 #include "PathMapper.h"
 #include "SystemClock.h"
 #include "standin/Faults.h"
+#include "standin/RootGroup.h"
 #include "winbase.h"
 
 using standin::kernel::FailWith;
@@ -158,6 +159,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode
     SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : error);
     return INVALID_HANDLE_VALUE;
   }
+  if (openFlags & O_CREAT) standin::ShareWithRootGroup(host, fd);
   std::string deleteOnClose = (flags & FILE_FLAG_DELETE_ON_CLOSE) ? host : std::string();
   HANDLE handle = HandleTable::Add(std::make_shared<FileObject>(fd, read, write || append, deleteOnClose));
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);

@@ -17,6 +17,7 @@
 #include "TextOut.h"
 #include "crtwide.h"
 #include "standin/Faults.h"
+#include "standin/RootGroup.h"
 #include "winbase.h"
 
 using standin::crt::CodePage;
@@ -89,6 +90,7 @@ BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security) {
                     : errno == ENOENT ? ERROR_PATH_NOT_FOUND
                                       : PathMapper::ErrorFromErrno(errno, host));
   }
+  standin::ShareWithRootGroup(host);
   return TRUE;
 }
 
@@ -143,6 +145,7 @@ BOOL WINAPI CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
   const std::string copy = to + ".copying-" + std::to_string(getpid());
   std::error_code error;
   std::filesystem::copy_file(from, copy, std::filesystem::copy_options::overwrite_existing, error);
+  if (!error) standin::ShareWithRootGroup(copy);
   if (!error && rename(copy.c_str(), to.c_str()) != 0) error.assign(errno, std::generic_category());
   // The host's copy tells a write cut short as an input/output error: a target disk left without
   // room is what cut it (asked before the part copied is removed and gives the room back).

@@ -14,6 +14,7 @@
 #include "CodePage.h"
 #include "FolderListings.h"
 #include "standin/Paths.h"
+#include "standin/RootGroup.h"
 #include "standin/SystemRoot.h"
 #include "winbase.h"
 
@@ -90,9 +91,12 @@ std::string Resolve(const std::string& base, const std::vector<std::u16string>& 
 
 std::string DrivePath(WCHAR letter) { return SystemRoot() + "/drives/" + static_cast<char>(CharCase::Lower(letter)); }
 
+// A drive's folder, in the root's folder of drives.
 void MakeFolder(const std::string& folder) {
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
+  ShareWithRootGroup(std::filesystem::path(folder).parent_path().string());
+  ShareWithRootGroup(folder);
 }
 
 // A path on a drive: one look at the drive's folder makes it when it is missing and, from the

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "standin/RootGroup.h"
+
 namespace standin {
 namespace {
 
@@ -28,6 +30,10 @@ void CreateLayout(const std::string& root) {
   std::filesystem::create_directories(root + "/drives/c/Windows/System32", ignored);
   std::filesystem::create_directories(root + "/drives/c/Windows/Temp", ignored);
   std::filesystem::create_directories(root + "/drives/c/ProgramData", ignored);
+  for (const char* folder : {"/drives", "/drives/c", "/drives/c/Windows", "/drives/c/Windows/System32",
+                             "/drives/c/Windows/Temp", "/drives/c/ProgramData"}) {
+    ShareWithGroupOf(root, root + folder);
+  }
 }
 
 std::string WithoutTrailingSlash(std::string path) {

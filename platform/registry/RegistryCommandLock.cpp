@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "standin/RootGroup.h"
 #include "standin/SystemRoot.h"
 
 namespace standin {
@@ -25,7 +26,8 @@ constexpr std::chrono::milliseconds kRetryEvery{20};
 // for reading: an exclusive flock needs no write access.
 int OpenTurnFile() {
   const std::string path = SystemRoot() + "/registry.lock";
-  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (file >= 0) ShareWithRootGroup(path, file);
   return file >= 0 ? file : open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 

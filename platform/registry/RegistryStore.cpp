@@ -1,22 +1,29 @@
 #include "RegistryStore.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <exception>
 #include <new>
 
 #include "PathMapper.h"
 #include "RegistryName.h"
 #include "RegistryTransaction.h"
+#include "standin/RootGroup.h"
 #include "standin/SystemRoot.h"
 #include "winbase.h"
 #include "winerror.h"
 
 namespace registry {
 namespace {
+
+// The files the database library keeps beside the database while it is open.
+constexpr const char* kJournalSuffixes[] = {"-wal", "-shm"};
 
 // Another process may hold the write lock for the length of one call; waiting this long
 // covers any call and still ends a true deadlock.
@@ -73,6 +80,15 @@ RegistryStore& RegistryStore::Instance() {
 }
 
 std::string RegistryStore::DatabasePath() { return standin::SystemRoot() + "/registry.db"; }
+
+bool RegistryStore::RefusedToThisAccount() {
+  const std::string path = DatabasePath();
+  for (const char* suffix : {"", kJournalSuffixes[0], kJournalSuffixes[1]}) {
+    const std::string file = path + suffix;
+    if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), R_OK | W_OK) != 0 && errno == EACCES) return true;
+  }
+  return false;
+}
 
 void RegistryStore::Execute(const char* sql) {
   if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw StoreFailure{};
@@ -149,6 +165,12 @@ bool RegistryStore::EnsureOpen() {
   }
   CloseLocked();
   m_generation = m_generations.try_emplace(path, m_generations.size() + 1).first->second;
+  // The database library makes a new database readable by its owner alone to write, whatever the
+  // umask; made here first, it is the root's group's too, and its journal files take its rights.
+  if (const int made = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666); made >= 0) {
+    standin::ShareWithRootGroup(path, made);
+    close(made);
+  }
   if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
     CloseLocked();
@@ -157,6 +179,7 @@ bool RegistryStore::EnsureOpen() {
   m_path = path;
   m_rootGeneration = rootGeneration;
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+  for (const char* journal : kJournalSuffixes) standin::ShareWithRootGroup(path + journal);
   // A store not made whole is closed, so that the next call opens it again.
   try {
     CreateSchema();
@@ -200,7 +223,7 @@ void RegistryStore::ReleaseReads() {
 LONG RegistryStore::Run(Mode mode, const std::function<LONG(RegistryTransaction&)>& work) {
   std::lock_guard<std::mutex> lock(m_mutex);
   try {
-    if (!EnsureOpen()) return ERROR_BADDB;
+    if (!EnsureOpen()) return RefusedToThisAccount() ? ERROR_ACCESS_DENIED : ERROR_BADDB;
   } catch (const std::bad_alloc&) {
     return ERROR_NOT_ENOUGH_MEMORY;
   } catch (const std::exception&) {  // the system root itself cannot be made

@@ -48,6 +48,9 @@ class RegistryStore {
 
   // The database file of the current system root.
   static std::string DatabasePath();
+  // Whether the database or its journal files are there but shut to this account (a root whose
+  // files another account made without the group's rights).
+  static bool RefusedToThisAccount();
 
   // A prepared statement of the open database, kept for reuse until the database closes.
   sqlite3_stmt* Prepare(const char* sql);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "standin/Paths.h"
+#include "standin/RootGroup.h"
 
 DebugConfigFile::DebugConfigFile() : DebugConfigFile(standin::HostPath(u"C:\\ZLOG\\DIRORI.cfg")) {}
 
@@ -32,13 +33,16 @@ bool DebugConfigFile::Save() const {
     std::filesystem::remove(m_hostPath, ec);
     return !ec;
   }
-  std::filesystem::create_directories(std::filesystem::path(m_hostPath).parent_path(), ec);
+  const std::string folder = std::filesystem::path(m_hostPath).parent_path().string();
+  std::filesystem::create_directories(folder, ec);
+  standin::ShareWithRootGroup(folder);
   // Written whole beside the file and renamed over it, so that a write the disk refuses leaves the
   // configuration that was there; then read back, as only what can be read is a configuration.
   const std::string written = m_hostPath + ".new-" + std::to_string(getpid());
   std::ofstream out(written, std::ios::binary | std::ios::trunc);
   for (const auto& line : m_lines) out << line << '\n';
   out.close();
+  standin::ShareWithRootGroup(written);
   if (!out || std::rename(written.c_str(), m_hostPath.c_str()) != 0) {
     std::filesystem::remove(written, ec);
     return false;

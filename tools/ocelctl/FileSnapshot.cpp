@@ -5,6 +5,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "standin/RootGroup.h"
+
 FileSnapshot::FileSnapshot(std::string hostPath) : m_hostPath(std::move(hostPath)) {
   std::error_code error;
   if (!std::filesystem::exists(m_hostPath, error)) {
@@ -34,6 +36,7 @@ bool FileSnapshot::Restore() {
     std::ofstream out(m_hostPath, std::ios::binary | std::ios::trunc);
     out.write(m_bytes->data(), static_cast<std::streamsize>(m_bytes->size()));
     out.close();
+    standin::ShareWithRootGroup(m_hostPath);
     m_restored = static_cast<bool>(out);
   }
   return *m_restored;
