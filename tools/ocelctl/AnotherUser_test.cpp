@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "FreshSystemRootTest.h"
-#include "JobInputTestSupport.h"
+#include "OtherAccountTestSupport.h"
 #include "tools/ocelctl/VerbTable.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
@@ -39,7 +39,7 @@ class AnotherUserTest : public standin::testing::FreshSystemRootTest {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) GTEST_SKIP() << "the account nobody cannot run " << Tool();
   }
 
-  static std::string Tool() { return (fs::read_symlink("/proc/self/exe").parent_path() / "ocelctl").string(); }
+  static std::string Tool() { return verbtest::ToolBesideTheTests(); }
   bool BecomeNobody() const { return setgroups(0, nullptr) == 0 && setgid(gid_) == 0 && setuid(uid_) == 0; }
 
   // The tool run by the account nobody, in a process of its own; the root is opened to it first.
@@ -47,22 +47,7 @@ class AnotherUserTest : public standin::testing::FreshSystemRootTest {
     fs::permissions(Root(), fs::perms::all, fs::perm_options::add);
     for (const auto& entry : fs::recursive_directory_iterator(Root()))
       fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
-    const std::string tool = Tool();
-    const std::string out = Root() + "/nobody.out";
-    const std::string err = Root() + "/nobody.err";
-    const pid_t child = fork();
-    if (child == 0) {
-      if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(120);
-      if (!BecomeNobody()) _exit(121);
-      std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      execv(tool.c_str(), argv.data());
-      _exit(122);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, jobinputtest::ReadFile(out), jobinputtest::ReadFile(err)};
+    return verbtest::RunToolAs([this] { return BecomeNobody(); }, args, Root());
   }
 
   uid_t uid_ = 0;
@@ -90,8 +75,8 @@ TEST_F(AnotherUserTest, KeepsItsOwnPreferencesAndSetsAndIsRefusedThePrintersData
   } refused[] = {
       {{"quickset", "save", "P", "Everyone", "--for-everyone"}, "only a user who may change the printer's settings"},
       {{"quickset", "delete", "P", "Admin set"}, "only a user who may change the printer's settings deletes it"},
-      {{"printer", "remove", "P"}, "cannot remove printer \"P\": error 5: Access is denied."},
-      {{"printer", "add", "Q"}, "Access is denied."},
+      {{"printer", "remove", "P"}, "only a user who may change the printer's settings removes a printer"},
+      {{"printer", "add", "Q"}, "only a user who may change the printer's settings adds a printer"},
   };
   for (const Refused& each : refused) {
     const Outcome outcome = AsNobody(each.args);

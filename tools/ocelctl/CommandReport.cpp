@@ -1,6 +1,8 @@
 #include "tools/ocelctl/CommandReport.h"
 
 #include "common/diagnostics/ZLog.h"
+#include "standin/CurrentUser.h"
+#include "standin/Spooler.h"
 #include "tools/ocelctl/FullDisk.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/Verb.h"
@@ -60,6 +62,12 @@ std::string CommandReport::BadValue(const std::string& what, const std::string& 
 }
 
 std::string CommandReport::PrinterNotFound(const std::string& name) { return "printer " + Quoted(name) + " not found"; }
+
+bool CommandReport::MayNotAdminister() { return standin::IsRestrictedUser(standin::CurrentUserName()); }
+
+std::string CommandReport::OnlyAnAdministrator(const std::string& does) {
+  return "only a user who may change the printer's settings " + does;
+}
 
 std::string CommandReport::SystemError(DWORD code) {
   WCHAR text[256] = {};

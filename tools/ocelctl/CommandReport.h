@@ -36,6 +36,11 @@ class CommandReport {
   static std::string PrinterNotFound(const std::string& name);
   // "error 5: Access is denied."
   static std::string SystemError(DWORD code);
+  // Whether the account running the tool may not change the printer's settings (a user of the
+  // root other than its owner and the superuser): the spooler's own rights check.
+  static bool MayNotAdminister();
+  // "only a user who may change the printer's settings <does>": an action refused to such a user.
+  static std::string OnlyAnAdministrator(const std::string& does);
   // "a, b or c"
   static std::string Alternatives(const std::vector<std::string>& words);
 

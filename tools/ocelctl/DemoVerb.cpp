@@ -127,7 +127,9 @@ int DemoVerb::SummariseLog(std::ostream& out, std::ostream& err) {
   return perModule.empty() ? 1 : 0;
 }
 
-std::vector<Verb::Action> DemoVerb::Actions() { return {{"", {}, {}, Calls(&DemoVerb::RunSteps)}}; }
+std::vector<Verb::Action> DemoVerb::Actions() {
+  return {{"", {}, {}, Calls(&DemoVerb::RunSteps), "runs the demonstration, which replaces the printer LX44"}};
+}
 
 int DemoVerb::RunSteps(const Arguments&, const CommandReport& report, std::ostream& out) {
   std::ostream& err = report.Err();

@@ -378,6 +378,8 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
   const bool inches = args.Operand(2).find("in") != std::string::npos;
   const std::string tooLong = OptionsVerb::PaperTooLong(name, StoredLengthTenths(*size, inches, !args.Has("--server")));
   if (!tooLong.empty()) return report.Failure(tooLong + "; form \"" + name + "\" was not stored");
+  if (args.Has("--server") && CommandReport::MayNotAdminister())
+    return report.Failure(CommandReport::OnlyAnAdministrator("adds a form of the print server"));
   if (args.Has("--server")) {
     OpenedPrinter printer(printerName);
     if (printer.get() == nullptr) return report.Failure("printer \"" + printerName + "\" cannot be opened");
@@ -390,9 +392,10 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
     if (!AddFormW(printer.get(), 1, reinterpret_cast<LPBYTE>(&form))) {
       const DWORD error = GetLastError();
       return report.Failure("the print server did not add form \"" + name + "\"" +
-                            (error == ERROR_FILE_EXISTS     ? ": a form of that name exists"
-                             : error == ERROR_ACCESS_DENIED ? ": only an administrator may add server forms"
-                                                            : " (error " + std::to_string(error) + ")"));
+                            (error == ERROR_FILE_EXISTS ? ": a form of that name exists"
+                             : error == ERROR_ACCESS_DENIED
+                                 ? ": " + CommandReport::OnlyAnAdministrator("adds a form of the print server")
+                                 : " (error " + std::to_string(error) + ")"));
     }
     out << "server form " << name << " added: " << SizeText(size->first, size->second) << "\n";
     return kExitOk;
@@ -409,6 +412,8 @@ int FormsVerb::Delete(const Arguments& args, const CommandReport& report, std::o
     return report.UsageError(CommandReport::BadValue("NAME", name, FormNameRule()));
   }
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
+  if (args.Has("--server") && CommandReport::MayNotAdminister())
+    return report.Failure(CommandReport::OnlyAnAdministrator("deletes a form of the print server"));
   if (args.Has("--server")) {
     OpenedPrinter printer(printerName, false);
     if (printer.get() == nullptr) return report.Failure("printer \"" + printerName + "\" cannot be opened");

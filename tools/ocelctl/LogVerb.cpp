@@ -128,10 +128,14 @@ long long LogVerb::MaskFor(const std::string& level, const std::vector<std::stri
 }
 
 std::vector<Verb::Action> LogVerb::Actions() {
-  return {{"enable", {}, {{"--level"}, {"--category", true, true}, {"--target"}}, Calls(&LogVerb::Enable)},
-          {"disable", {}, {}, Calls(&LogVerb::Disable)},
+  return {{"enable",
+           {},
+           {{"--level"}, {"--category", true, true}, {"--target"}},
+           Calls(&LogVerb::Enable),
+           "switches the log on"},
+          {"disable", {}, {}, Calls(&LogVerb::Disable), "switches the log off"},
           {"show", {}, {{"--errors", false}}, Calls(&LogVerb::Show)},
-          {"clear", {}, {}, Calls(&LogVerb::Clear)}};
+          {"clear", {}, {}, Calls(&LogVerb::Clear), "clears the log"}};
 }
 
 int LogVerb::Enable(const Arguments& args, const CommandReport& report, std::ostream& out) {

@@ -206,13 +206,15 @@ std::vector<Verb::Action> MediaVerb::Actions() {
   return {{"set",
            {"PRINTER"},
            {{"--model"}, {"--input", true, true}, {"--fail", true, true}, {"--answer-ms"}},
-           Calls(&MediaVerb::Set)},
+           Calls(&MediaVerb::Set),
+           "changes the media the printer reports"},
           {"show", {"PRINTER"}, {{"--unit"}, {"--fresh", false}}, Calls(&MediaVerb::Show)},
-          {"clear", {"PRINTER"}, {}, Calls(&MediaVerb::Clear)},
+          {"clear", {"PRINTER"}, {}, Calls(&MediaVerb::Clear), "changes the media the printer reports"},
           {"custom",
            {"PRINTER"},
            {{"--id"}, {"--name"}, {"--category"}, {"--like"}, {"--remove", false}},
-           Calls(&MediaVerb::Custom)}};
+           Calls(&MediaVerb::Custom),
+           "changes the printer's list of media"}};
 }
 
 int MediaVerb::Set(const Arguments& args, const CommandReport& report, std::ostream& out) {

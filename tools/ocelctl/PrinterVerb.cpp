@@ -111,12 +111,12 @@ std::string PrinterVerb::Usage() const {
 }
 
 std::vector<Verb::Action> PrinterVerb::Actions() {
-  return {{"add", {"NAME"}, {{"--port"}, {"--address"}}, Calls(&PrinterVerb::Add)},
+  return {{"add", {"NAME"}, {{"--port"}, {"--address"}}, Calls(&PrinterVerb::Add), "adds a printer"},
           {"show", {"NAME"}, {}, Calls(&PrinterVerb::Show)},
           {"list", {}, {}, Calls(&PrinterVerb::List)},
-          {"set-port", {"NAME"}, {{"--port"}, {"--address"}}, Calls(&PrinterVerb::SetPort)},
-          {"remove", {"NAME"}, {}, Calls(&PrinterVerb::Remove)},
-          {"install-driver", {}, {{"--from"}}, Calls(&PrinterVerb::InstallDriver)}};
+          {"set-port", {"NAME"}, {{"--port"}, {"--address"}}, Calls(&PrinterVerb::SetPort), "moves a printer"},
+          {"remove", {"NAME"}, {}, Calls(&PrinterVerb::Remove), "removes a printer"},
+          {"install-driver", {}, {{"--from"}}, Calls(&PrinterVerb::InstallDriver), "installs the driver"}};
 }
 
 int PrinterVerb::Add(const Arguments& args, const CommandReport& report, std::ostream& out) {

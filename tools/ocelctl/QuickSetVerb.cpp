@@ -6,8 +6,6 @@
 #include <algorithm>
 
 #include "common/diagnostics/ZoruStatus.h"
-#include "standin/CurrentUser.h"
-#include "standin/Spooler.h"
 #include "tools/ocelctl/DriverMessages.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PreferencesModel.h"
@@ -165,8 +163,8 @@ int QuickSetVerb::Apply(const Arguments& args, const CommandReport& report, std:
 int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& printerName = args.Operand(0);
   const std::string name = DriverName(args.Operand(1));
-  if (args.Has("--for-everyone") && standin::IsRestrictedUser(standin::CurrentUserName())) {
-    return report.Failure("only a user who may change the printer's settings saves a set for everyone");
+  if (args.Has("--for-everyone") && CommandReport::MayNotAdminister()) {
+    return report.Failure(CommandReport::OnlyAnAdministrator("saves a set for everyone"));
   }
   PreferencesModel model(printerName);
   const OpenedQuickSets opened = OpenQuickSets(model, printerName);
@@ -220,9 +218,9 @@ int QuickSetVerb::Delete(const Arguments& args, const CommandReport& report, std
   const std::string shownName = set->displayName;
   if (setId < QuickSets::FirstCustomId)
     return report.Failure("\"" + shownName + "\" is predefined: it cannot be deleted");
-  if ((setId & QuickSets::PrinterWideIdBit) != 0 && standin::IsRestrictedUser(standin::CurrentUserName())) {
-    return report.Failure("\"" + shownName + "\" is a set for everyone: only a user who may change the printer's " +
-                          "settings deletes it");
+  if ((setId & QuickSets::PrinterWideIdBit) != 0 && CommandReport::MayNotAdminister()) {
+    return report.Failure("\"" + shownName +
+                          "\" is a set for everyone: " + CommandReport::OnlyAnAdministrator("deletes it"));
   }
   // As the dialog is used: the set picked in the list, then Delete (the preferences are not kept).
   model.Choose(QuickSets::QuickSetFeature, setId);

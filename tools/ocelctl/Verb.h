@@ -36,6 +36,9 @@ class Verb {
     std::vector<std::string> operands;  // the operands' names as the usage shows them
     std::vector<Arguments::Option> options;
     ActionRun run;
+    // What the action changes that every account of the root sees, as the refusal to anyone else
+    // words it ("switches the log on"); empty for an action that changes only the user's own.
+    std::string administers;
   };
   virtual std::vector<Action> Actions() = 0;
 
