@@ -199,7 +199,10 @@ TEST_F(UsersDataUnderFaultsTest, EachVerbDoesAllItSaysOrFailsSayingWhyAndKeepsTh
         if (!fired && fault != Fault::kDamagedPackage) {
           EXPECT_TRUE(account == Account::kAnother && args[0] == "printer") << run.err;
         }
-        if (fault == Fault::kDamagedPackage && args[0] == "printer") {
+        // Another account is refused before the package is looked at.
+        if (fault == Fault::kDamagedPackage && args[0] == "printer" && account == Account::kAnother) {
+          EXPECT_TRUE(Has(run.err, "only a user who may change the printer's settings")) << run.err;
+        } else if (fault == Fault::kDamagedPackage && args[0] == "printer") {
           EXPECT_TRUE(Has(run.err, "its file QXI41LX.CAB is damaged")) << run.err;
           EXPECT_TRUE(Has(run.err, "every printer keeps its driver")) << run.err;
         }
