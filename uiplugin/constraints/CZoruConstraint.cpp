@@ -163,7 +163,7 @@ CZoruConstraint::Step CZoruConstraint::ExecuteAction(const _ACTION_INFO& action,
   const DWORD feature = action.dwFeatureID;
   if (StopsAtSource(type) && feature == sourceFeatureId) return Step::Stop;
   if (AppliesDirectly(type)) {
-    Apply(action);
+    Apply(action, sourceFeatureId);
     return Step::Continue;
   }
   const bool workerFinds = m_pConfigWorker != nullptr && m_pConfigWorker->IsFeaturePresent(feature) != 0;
@@ -195,7 +195,7 @@ CZoruConstraint::Step CZoruConstraint::ExecuteAction(const _ACTION_INFO& action,
           [&](_ZORU_OPTION& option) { option.dwIconID = static_cast<DWORD>(ActionNumber(action.pszActionData1)); },
           [&](const _ZORU_OPTION&) {
             SnapShot()->AddConstraintSource(sourceFeatureId, feature);
-            Apply(action);
+            Apply(action, sourceFeatureId);
           });
       return Step::Continue;
     case eActionDisableOption:
@@ -204,7 +204,7 @@ CZoruConstraint::Step CZoruConstraint::ExecuteAction(const _ACTION_INFO& action,
       WithOptionRecord(
           action, [](_ZORU_OPTION&) {},
           [&](const _ZORU_OPTION& option) {
-            if (option.dwOptionState != OptionState::Hidden) Apply(action);
+            if (option.dwOptionState != OptionState::Hidden) Apply(action, sourceFeatureId);
           });
       return Step::Continue;
     case eActionRemoveYellowOption:
@@ -212,7 +212,7 @@ CZoruConstraint::Step CZoruConstraint::ExecuteAction(const _ACTION_INFO& action,
           action, [](_ZORU_OPTION& option) { option.dwIconID = 0; },
           [&](const _ZORU_OPTION& option) {
             if (option.dwOptionState == OptionState::Yellow) {
-              Apply(action);
+              Apply(action, sourceFeatureId);
             } else if (option.dwConstraintFlag == 1) {
               _ZORU_OPTION cleared = option;
               cleared.dwConstraintFlag = 0;
@@ -228,11 +228,11 @@ CZoruConstraint::Step CZoruConstraint::ExecuteAction(const _ACTION_INFO& action,
       WithOptionRecord(
           action, [&](_ZORU_OPTION& option) { option.dwIconID = icon; },
           [&](const _ZORU_OPTION&) {
-            Apply(action);
+            Apply(action, sourceFeatureId);
             done = true;
           });
       // The marking reaches the snapshot also for an option it does not hold.
-      if (!done && SnapShot() != nullptr && workerFinds) Apply(action);
+      if (!done && SnapShot() != nullptr && workerFinds) Apply(action, sourceFeatureId);
       return Step::Continue;
     }
     default:
@@ -247,13 +247,24 @@ bool CZoruConstraint::ChosenByPerson(DWORD featureId) {
   return snapshot != nullptr && snapshot->IsSelectedByUser(featureId, &byPerson) == ZORU_SUCCESS && byPerson != 0;
 }
 
-void CZoruConstraint::Apply(const _ACTION_INFO& action) {
+void CZoruConstraint::Apply(const _ACTION_INFO& action, DWORD sourceFeatureId) {
   CZoruSnapShot* snapshot = SnapShot();
   if (snapshot == nullptr) return;
   const DWORD force = 1;
+  DWORD before = 0;
+  DWORD userValue = 0;
+  const bool readBefore = snapshot->IsFeaturePresent(action.dwFeatureID) &&
+                          snapshot->GetCurrentSelectedOption(action.dwFeatureID, &before, &userValue) == ZORU_SUCCESS;
   // An action the snapshot refuses leaves its feature as it was; the other actions still run.
   static_cast<void>(
       snapshot->ExecuteConstraintOnFeature(&action.dwFeatureID, &action.dwOptionID, &action.dwActionType, &force));
+  DWORD after = 0;
+  if (readBefore && snapshot->GetCurrentSelectedOption(action.dwFeatureID, &after, &userValue) == ZORU_SUCCESS &&
+      after != before) {
+    const ZoruConflictList heldBy = HeldChoices();
+    snapshot->ConstraintChoices().Record(action.dwFeatureID, after, before, sourceFeatureId,
+                                         {heldBy.begin(), heldBy.end()});
+  }
 }
 
 template <typename Change, typename After>

@@ -46,7 +46,9 @@ class CZoruConstraint {
   Step ExecuteAction(const _ACTION_INFO& action, DWORD sourceFeatureId, DWORD mode, DWORD& result);
   // Whether the feature's current selection is a person's.
   bool ChosenByPerson(DWORD featureId);
-  void Apply(const _ACTION_INFO& action);
+  // The action handed to the snapshot; a change of its feature's option it makes is recorded
+  // among the constraints' choices, with the source feature and the settings that held it.
+  void Apply(const _ACTION_INFO& action, DWORD sourceFeatureId);
   // Reads the action's option record, lets change alter it and writes it back, then runs after;
   // nothing happens unless the snapshot, the feature and the option exist.
   template <typename Change, typename After>

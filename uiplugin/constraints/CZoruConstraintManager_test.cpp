@@ -135,6 +135,30 @@ TEST_F(ConstraintManagerTest, TheFeaturesSelectedOnAChangeAreThoseOfTheSelecting
   EXPECT_EQ(manager->FeaturesSelectedOnChange(), (std::vector<DWORD>{4119, 4114}));
 }
 
+// A selection a constraint made is recorded with the change that ran it and the settings that
+// held it; an action that changes no option leaves no record.
+TEST_F(ConstraintManagerTest, AConstraintsSelectionIsRecordedWithWhatHeldIt) {
+  Load(R"(INSERT INTO CONSTRAINT_PRECONDITION VALUES (1, 4116, 6, 1), (2, 4314, 8, 2);
+          INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES (1, 1), (1, 2);
+          INSERT INTO CONSTRAINT_ACTION VALUES (11, 4119, 22, 2, NULL, NULL, NULL), (12, 4114, 9, 7, NULL, NULL, NULL);
+          INSERT INTO CONSTRAINT_ACTION_RELATIONSHIP VALUES (1, 11, 1), (1, 12, 2);)");
+  const size_t mark = snapshot.ConstraintChoices().Mark();
+  Select(4116, 6);
+  Select(4314, 2);
+  ASSERT_EQ(Run(4116), 0u);
+  const CZoruConstraintChoices::Choice* choice = snapshot.ConstraintChoices().LatestOf(4119, mark);
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->optionId, 2u);
+  EXPECT_EQ(choice->previousOptionId, 1u);
+  EXPECT_EQ(choice->sourceFeatureId, 4116u);
+  EXPECT_EQ(choice->heldBy, (std::vector<std::pair<DWORD, DWORD>>{{4116, 6}, {4314, 2}}));
+  EXPECT_EQ(snapshot.ConstraintChoices().LatestOf(4114, mark), nullptr);  // disabled, not chosen
+  // Run again with the option already held: nothing new is recorded.
+  const size_t second = snapshot.ConstraintChoices().Mark();
+  ASSERT_EQ(Run(4116), 0u);
+  EXPECT_EQ(snapshot.ConstraintChoices().LatestOf(4119, second), nullptr);
+}
+
 TEST_F(ConstraintManagerTest, PreconditionsOnAbsentFeaturesHoldAndTheGateEndsMarkedActions) {
   Load(R"(INSERT INTO CONSTRAINT_PRECONDITION VALUES (1, 4999, 5, 1), (2, 4114, 1, 1);
           INSERT INTO CONSTRAINT_PRECONDITION_RELATIONSHIP VALUES (1, 1), (1, 2);

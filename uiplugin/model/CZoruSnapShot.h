@@ -17,6 +17,7 @@
 #include "uiplugin/model/CZoruApplicationConditions.h"
 #include "uiplugin/model/CZoruConflicts.h"
 #include "uiplugin/model/CZoruConstraintActions.h"
+#include "uiplugin/model/CZoruConstraintChoices.h"
 #include "uiplugin/model/CZoruJournal.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/IZoruSnapShotOwner.h"
@@ -99,6 +100,9 @@ class CZoruSnapShot : public IZoruSnapShot {
   std::vector<CZoruConstraintActions::TakenOption> OptionsTakenByConstraints(DWORD featureId) const {
     return m_constraintActions.TakenOptions(featureId);
   }
+  // The options the constraints' actions chose, with what ran them.
+  CZoruConstraintChoices& ConstraintChoices() { return m_constraintChoices; }
+  const CZoruConstraintChoices& ConstraintChoices() const { return m_constraintChoices; }
   [[nodiscard]] DWORD IsOptionValidForFeature(DWORD featureId, DWORD optionId, DWORD* flag) override;
   [[nodiscard]] DWORD IsOptionPresentInFeature(DWORD featureId, DWORD optionId, DWORD* flag) override;
 
@@ -170,6 +174,7 @@ class CZoruSnapShot : public IZoruSnapShot {
   KeyedSequence<_FEATURE_INFO> m_features;
   CZoruConflicts m_conflicts;
   CZoruConstraintActions m_constraintActions{*this};
+  CZoruConstraintChoices m_constraintChoices;
   CZoruApplicationConditions m_applicationConditions{*this};
   DWORD m_dwExportInProgress = 0;
 };
