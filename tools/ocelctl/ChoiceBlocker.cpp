@@ -21,11 +21,6 @@ constexpr char kActing[] =
     "CONSTRAINT_ACTION_RELATIONSHIP ON CONSTRAINT_ACTION_RELATIONSHIP.ActionId = CONSTRAINT_ACTION.ActionID WHERE "
     "CONSTRAINT_ACTION.FeatureID = @FeatureID AND CONSTRAINT_ACTION.OptionID = @OptionID AND "
     "CONSTRAINT_ACTION.ActionType = @Type";
-// The actions that choose an option over the user's choice.
-const std::vector<int> kSelecting = {
-    eActionSelectOption,        eActionEnableControlAndSelect, eActionSelectAndDisableControl,
-    eActionSelectOrKeepCurrent, eActionResetUserSelection,     eActionSelectOverUserSelection,
-    eActionSelectDefault,       eActionSelectWhileUIOpen};
 constexpr char kPreconditions[] =
     "SELECT CONSTRAINT_PRECONDITION.FeatureID AS FeatureID, CONSTRAINT_PRECONDITION.OptionID AS OptionID, "
     "CONSTRAINT_PRECONDITION.ConditionType AS ConditionType FROM CONSTRAINT_PRECONDITION JOIN "
@@ -58,10 +53,6 @@ std::string ChoiceBlocker::Reason(DWORD featureId, DWORD optionId) {
   const std::u16string port = FilePort();
   if (!port.empty()) return ToolTexts::Text(ToolText::NotOnPort, {WideToUtf8(port)});
   return ToolTexts::Text(ToolText::NotWithOtherSettings);
-}
-
-std::vector<std::string> ChoiceBlocker::ChosenBy(DWORD featureId, DWORD optionId) {
-  return SettingsOfActions(featureId, optionId, kSelecting);
 }
 
 std::vector<std::string> ChoiceBlocker::ConstraintSettings(DWORD featureId, DWORD optionId) {

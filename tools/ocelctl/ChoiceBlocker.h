@@ -19,9 +19,6 @@ class ChoiceBlocker {
   // "it is not available with Media type: Plain Paper", "... on the port FILE:", "it is for
   // applications ...", or "... with the other settings" when nothing in particular can be named.
   std::string Reason(DWORD featureId, DWORD optionId);
-  // The settings whose constraints select the option now ("Collate: Collated"); empty when no such
-  // constraint holds.
-  std::vector<std::string> ChosenBy(DWORD featureId, DWORD optionId);
 
  private:
   // The settings the constraints that hide or disable the option hold now ("Media type: Plain

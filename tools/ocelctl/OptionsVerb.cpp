@@ -241,38 +241,77 @@ int OptionsVerb::StoreChoices(PreferencesModel& model, const PreferencesModel::C
 
 namespace {
 
-// The choices made through the model, then the values typed; empty when made, else the problem.
-std::string MakeChoices(PreferencesModel& model, const std::vector<FeatureEntry>& features,
-                        const PreferencesModel::Resolved& resolved, const std::vector<std::pair<DWORD, LONG>>& numbers,
-                        PreferencesModel::ChoiceOutcome& outcome) {
-  outcome = model.ApplyChoices(features, resolved);
-  if (!outcome.failed.empty()) return outcome.failed;
+// A job's request of settings as the model's choices: the options (by feature id, then by name) in
+// the order given, the values typed after them, and the copy count (when above 0) right after a
+// QuickSet that leads, before the other settings, so that the set does not take it back and a
+// setting named beside them stands over what their constraints select. Empty when every name and
+// number is the printer's, else the problem.
+std::string ResolveRequest(PreferencesModel& model, const std::vector<FeatureEntry>& features,
+                           const std::vector<ValueFeatureEntry>& valueFeatures,
+                           const std::vector<std::pair<DWORD, std::string>>& choices,
+                           const std::vector<std::pair<std::string, std::string>>& named,
+                           const std::vector<std::pair<DWORD, LONG>>& numbers, long long copies,
+                           PreferencesModel::Resolved& resolved, PreferencesModel::Values& values) {
+  std::string unknown = PreferencesModel::ResolveById(features, choices, resolved);
+  if (!unknown.empty()) return unknown;
+  // An oversize paper is for applications: the job takes it as an application's choice of its
+  // paper number, which no page offers; the constraints then lay the page out for it.
+  const auto twin = std::find_if(resolved.begin(), resolved.end(), [&model](const auto& entry) {
+    return entry.first->id == TARNU_FEATURE_PAPERSIZE && model.IsOversizePaper(entry.second->id);
+  });
+  if (twin != resolved.end()) {
+    if (!model.ChooseAsApplication(TARNU_FEATURE_PAPERSIZE, twin->second->id)) {
+      return "the driver refused the paper " + twin->second->displayName;
+    }
+    resolved.erase(twin);
+  }
+  unknown = PreferencesModel::ResolveByName(features, named, resolved, &valueFeatures, &values);
+  if (!unknown.empty()) return unknown;
+  const auto valueFeature = [&valueFeatures](DWORD featureId) -> const ValueFeatureEntry* {
+    const auto found = std::find_if(valueFeatures.begin(), valueFeatures.end(),
+                                    [featureId](const ValueFeatureEntry& entry) { return entry.id == featureId; });
+    return found != valueFeatures.end() ? &*found : nullptr;
+  };
   for (const auto& [featureId, value] : numbers) {
-    const std::string problem = model.ChooseNumber(featureId, value);
-    if (!problem.empty()) return problem;
+    const ValueFeatureEntry* feature = valueFeature(featureId);
+    if (feature == nullptr) return ToolTexts::Text(ToolText::NoSuchFeature, {std::to_string(featureId)});
+    if (value < feature->least || value > feature->most) {
+      return PreferencesModel::OutOfRange(feature->name, feature->least, feature->most, std::to_string(value));
+    }
+    values.push_back({feature, value, resolved.size()});
+  }
+  if (copies > 0) {
+    const LONG most = model.MaxCopies();
+    const ValueFeatureEntry* feature = valueFeature(kFeatureCopies);
+    if (feature == nullptr || copies > most) {
+      return "the printer makes at most " + std::to_string(most) + " copies, not " + std::to_string(copies);
+    }
+    const bool setFirst = !resolved.empty() && resolved.front().first->id == TARNU_FEATURE_QUICKSET;
+    values.insert(values.begin(), {feature, static_cast<LONG>(copies), setFirst ? size_t{1} : size_t{0}});
   }
   return std::string();
 }
 
 }  // namespace
 
-std::string OptionsVerb::WithChoices(const std::string& printerName, const JobSettings& settings,
-                                     const std::vector<std::pair<std::string, std::string>>& choices,
-                                     std::vector<std::string>& notKept,
-                                     const std::function<std::string(DevmodeModelBridge&)>& use) {
-  PreferencesModel model(printerName);
-  const std::string problem = model.Open();
-  if (!problem.empty()) return problem;
-  const std::vector<FeatureEntry> features = model.Features();
-  PreferencesModel::Resolved resolved;
-  std::string unknown = PreferencesModel::ResolveById(features, settings.choices, resolved);
-  if (unknown.empty()) unknown = PreferencesModel::ResolveByName(features, choices, resolved);
-  if (!unknown.empty()) return unknown;
+PreferencesModel::ChoiceOutcome OptionsVerb::WithChoices(
+    const std::string& printerName, const JobSettings& settings,
+    const std::vector<std::pair<std::string, std::string>>& choices,
+    const std::function<std::string(DevmodeModelBridge&)>& use) {
   PreferencesModel::ChoiceOutcome outcome;
-  const std::string refused = MakeChoices(model, features, resolved, settings.numbers, outcome);
-  if (!refused.empty()) return refused;
-  notKept = outcome.notKept;
-  return use(model.Bridge());
+  PreferencesModel model(printerName);
+  outcome.failed = model.Open();
+  if (!outcome.failed.empty()) return outcome;
+  const std::vector<FeatureEntry> features = model.Features();
+  const std::vector<ValueFeatureEntry> valueFeatures = model.ValueFeatures();
+  PreferencesModel::Resolved resolved;
+  PreferencesModel::Values values;
+  outcome.failed =
+      ResolveRequest(model, features, valueFeatures, settings.choices, choices, settings.numbers, 0, resolved, values);
+  if (!outcome.failed.empty()) return outcome;
+  outcome = model.ApplyChoices(features, resolved, values);
+  if (outcome.failed.empty()) outcome.failed = use(model.Bridge());
+  return outcome;
 }
 
 namespace {
@@ -339,42 +378,15 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
       }
     }
   }
+  const std::vector<ValueFeatureEntry> valueFeatures = model.ValueFeatures();
   PreferencesModel::Resolved resolved;
-  const std::string unknown = PreferencesModel::ResolveById(features, choices, resolved);
+  PreferencesModel::Values values;
+  const std::string unknown =
+      ResolveRequest(model, features, valueFeatures, choices, {},
+                     numbers != nullptr ? *numbers : std::vector<std::pair<DWORD, LONG>>{}, copies, resolved, values);
   if (!unknown.empty()) return unknown;
-  // An oversize paper is for applications: the job devmode takes it as an application's choice of
-  // its paper number, which no page offers; the constraints then lay the page out for it.
-  const auto twin = std::find_if(resolved.begin(), resolved.end(), [&model](const auto& entry) {
-    return entry.first->id == TARNU_FEATURE_PAPERSIZE && model.IsOversizePaper(entry.second->id);
-  });
-  if (twin != resolved.end()) {
-    if (!model.ChooseAsApplication(TARNU_FEATURE_PAPERSIZE, twin->second->id)) {
-      return "the driver refused the paper " + twin->second->displayName;
-    }
-    resolved.erase(twin);
-  }
-  if (copies > 0) {
-    const LONG most = model.MaxCopies();
-    if (copies > most) {
-      return "the printer makes at most " + std::to_string(most) + " copies, not " + std::to_string(copies);
-    }
-  }
-  // The copies go through the model like any choice, so that the block and the job header carry
-  // them. They come first: what their constraints select (uncollated copies reset the page order)
-  // is said as the driver's change, and a setting the command names is chosen after it and stands.
-  if (copies > 0) {
-    const std::map<DWORD, DWORD> beforeCopies = model.Selections(features);
-    if (!model.Choose(kFeatureCopies, static_cast<DWORD>(copies))) {
-      return "the driver refused " + std::to_string(copies) + " copies";
-    }
-    const PreferencesModel::ChoiceOutcome afterCopies = model.ChoicesAfter(features, resolved, beforeCopies);
-    if (!afterCopies.failed.empty()) return afterCopies.failed;
-    if (changed != nullptr) changed->insert(changed->end(), afterCopies.changed.begin(), afterCopies.changed.end());
-  }
-  PreferencesModel::ChoiceOutcome outcome;
-  const std::string refused = MakeChoices(
-      model, features, resolved, numbers != nullptr ? *numbers : std::vector<std::pair<DWORD, LONG>>{}, outcome);
-  if (!refused.empty()) return refused;
+  const PreferencesModel::ChoiceOutcome outcome = model.ApplyChoices(features, resolved, values);
+  if (!outcome.failed.empty()) return outcome.failed;
   notKept.insert(notKept.end(), outcome.notKept.begin(), outcome.notKept.end());
   if (changed != nullptr) changed->insert(changed->end(), outcome.changed.begin(), outcome.changed.end());
   if (texts != nullptr && texts->accountId) {

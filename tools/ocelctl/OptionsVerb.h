@@ -46,7 +46,8 @@ class OptionsVerb : public Verb {
 
   // A job's devmode: the user's printing preferences of the printer (the driver's defaults when he
   // stored none) with the choices (feature id, option name) and the copy count (when above 0)
-  // applied through the driver's model, as the printing preferences would; the user's stored
+  // applied through the driver's model, as the printing preferences would: a QuickSet first, then
+  // the copies, then the other choices in order, then the numbers; the user's stored
   // preferences do not change. Empty when it was made, else the problem (a copy count above the
   // printer's most is one); notKept tells the choices the constraints changed or refused, changed
   // (when given) the other features they changed, as "options --set" reports both. Texts (when
@@ -64,13 +65,12 @@ class OptionsVerb : public Verb {
 
   // The printer's model holding the user's printing preferences (the driver's defaults when he
   // stored none) with a job's settings and then the choices (feature name, option name, as "--set"
-  // names them) applied through it, handed to `use` while it stands; nothing is stored. Empty when
-  // used, else the problem (or use's answer); notKept tells the choices the constraints changed or
-  // refused.
-  static std::string WithChoices(const std::string& printerName, const JobSettings& settings,
-                                 const std::vector<std::pair<std::string, std::string>>& choices,
-                                 std::vector<std::string>& notKept,
-                                 const std::function<std::string(DevmodeModelBridge&)>& use);
+  // names them) made through it as the job's request, handed to `use` while it stands; nothing is
+  // stored. What became of the choices, in the words of "options --set"; its failure is the problem
+  // (or use's answer) when there is one.
+  static PreferencesModel::ChoiceOutcome WithChoices(const std::string& printerName, const JobSettings& settings,
+                                                     const std::vector<std::pair<std::string, std::string>>& choices,
+                                                     const std::function<std::string(DevmodeModelBridge&)>& use);
 
   // The user's stored preferences of the printer when they are a whole devmode of the driver's
   // size with a sound block, else empty; and storing them.

@@ -28,6 +28,7 @@
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/forms/CDriverCustomPaperFeature.h"
+#include "uiplugin/model/CZoruConstraintChoices.h"
 #include "uiplugin/model/CZoruSnapShot.h"
 #include "uiplugin/model/FeatureInfo.h"
 #include "uiplugin/model/IZoruFeature.h"
@@ -477,10 +478,11 @@ std::string PreferencesModel::OutOfRange(const std::string& name, LONG least, LO
 namespace {
 
 // "Feature: Option was not kept; the driver's constraints chose Other", with the settings whose
-// constraints chose it when they can be named.
-std::string NotKeptByConstraints(ChoiceBlocker& blocker, const PreferencesModel::FeatureEntry& feature,
+// constraint chose it when the driver recorded them.
+std::string NotKeptByConstraints(const std::vector<std::string>& settings,
+                                 const PreferencesModel::FeatureEntry& feature,
                                  const PreferencesModel::OptionEntry& option, DWORD current) {
-  const std::string with = ToolTexts::AllOf(blocker.ChosenBy(feature.id, current));
+  const std::string with = ToolTexts::AllOf(settings);
   return ToolTexts::Text(with.empty() ? ToolText::NotKept : ToolText::NotKeptWith,
                          {feature.name, option.displayName, PreferencesModel::OptionName(feature, current), with});
 }
@@ -623,6 +625,8 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
       numbers.end());
   std::map<DWORD, DWORD> numbersBefore;
   for (const ValueFeatureEntry& number : numbers) numbersBefore[number.id] = Current(number.id);
+  ConstraintRecord record;
+  record.mark = ConstraintChoices() != nullptr ? ConstraintChoices()->Mark() : 0;
   std::vector<const FeatureEntry*> refused;
   // Why each refused choice was refused, as the settings stood when it was made.
   std::map<const FeatureEntry*, std::string> refusedBecause;
@@ -654,8 +658,14 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
     }
   }
   chooseValuesUpTo(resolved.size());
+  KeepConstraintRecord(features, numbers, record);
   ChoiceOutcome outcome;
   if (!SettleFor(outcome)) return outcome;
+  // A set applied brings its own settings: the other changes are the set's, but for those the
+  // driver records as its constraints' choices.
+  const auto set = std::find_if(resolved.begin(), resolved.end(), [&](const auto& entry) {
+    return entry.first->id == TARNU_FEATURE_QUICKSET && Current(entry.first->id) == entry.second->id;
+  });
   for (auto choice = resolved.begin(); choice != resolved.end(); ++choice) {
     const auto& [feature, option] = *choice;
     // A feature chosen again later in the command takes the later choice: an earlier one it
@@ -670,6 +680,9 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
     const std::string chosen = feature->name + ": " + option->displayName;
     // Settings named after a set are chosen over its values: the set is left as the person meant.
     const bool setLeft = feature->id == TARNU_FEATURE_QUICKSET && feature != resolved.back().first;
+    const std::optional<std::vector<std::string>> byConstraints = ChosenByConstraints(features, record, featureId);
+    // A set named after the choice, and applied, chose over it as the order given says.
+    const bool leftForSet = set != resolved.end() && set > choice && !byConstraints;
     if (current == option->id) {
       const std::string waiting = WaitsFor(features, feature->id);
       outcome.kept.push_back(chosen + WaitingNote(waiting));
@@ -682,23 +695,40 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
       const bool stillSo = then == blocker.Reason(feature->id, option->id);
       outcome.notKept.push_back(ToolTexts::Text(stillSo ? ToolText::Refused : ToolText::RefusedWhenChosen,
                                                 {chosen, then, feature->name, OptionName(*feature, current)}));
+    } else if (leftForSet) {
+      outcome.changed.push_back(ToolTexts::Text(
+          ToolText::LeftForQuickSet,
+          {feature->name, option->displayName, set->second->displayName, OptionName(*feature, current)}));
     } else {
-      outcome.notKept.push_back(NotKeptByConstraints(blocker, *feature, *option, current));
+      outcome.notKept.push_back(
+          NotKeptByConstraints(byConstraints.value_or(std::vector<std::string>{}), *feature, *option, current));
     }
   }
-  // A set applied brings its own settings: the other changes are the set's, not the constraints'.
-  const auto set = std::find_if(resolved.begin(), resolved.end(), [&](const auto& entry) {
-    return entry.first->id == TARNU_FEATURE_QUICKSET && Current(entry.first->id) == entry.second->id;
-  });
-  const std::string changedBy = set != resolved.end()
-                                    ? ToolTexts::Text(ToolText::FromQuickSet, {set->second->displayName})
-                                    : ToolTexts::Text(ToolText::ByConstraints);
+  // A set brings the features of its list; any other change is the driver's own.
+  std::vector<DWORD> setFeatures;
+  if (set != resolved.end()) {
+    if (const auto* quickSets =
+            dynamic_cast<CZoruQuickSetFeature*>(m_bridge->Controller()->FeatureObject(TARNU_FEATURE_QUICKSET))) {
+      setFeatures = quickSets->QuickSetFeatureList();
+    }
+  }
+  const auto changedBy = [&](DWORD featureId) {
+    return std::find(setFeatures.begin(), setFeatures.end(), featureId) != setFeatures.end()
+               ? ToolTexts::Text(ToolText::FromQuickSet, {set->second->displayName})
+               : ToolTexts::Text(ToolText::ByConstraints);
+  };
   for (const ValueChoice& choice : values) {
     const std::string chosen = choice.feature->name + ": " + std::to_string(choice.value);
     const LONG current = static_cast<LONG>(Current(choice.feature->id));
     if (current == choice.value) {
       const std::string waiting = WaitsFor(features, choice.feature->id);
       outcome.kept.push_back(chosen + WaitingNote(waiting));
+    } else if (set != resolved.end() && static_cast<size_t>(set - resolved.begin()) >= choice.after &&
+               !ChosenByConstraints(features, record, choice.feature->id)) {
+      // A set named after the number chose over it, as the order given says.
+      outcome.changed.push_back(ToolTexts::Text(
+          ToolText::LeftForQuickSet,
+          {choice.feature->name, std::to_string(choice.value), set->second->displayName, std::to_string(current)}));
     } else {
       const bool refusedValue =
           std::find(refusedValues.begin(), refusedValues.end(), choice.feature) != refusedValues.end();
@@ -706,22 +736,87 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
                                                 {chosen, choice.feature->name, std::to_string(current)}));
     }
   }
-  ChangedFeatures(features, resolved, before, changedBy, outcome);
+  ChangedFeatures(features, resolved, before, changedBy, record, outcome);
   for (const ValueFeatureEntry& number : numbers) {
     const bool typed = std::any_of(values.begin(), values.end(),
                                    [&](const ValueChoice& choice) { return choice.feature->id == number.id; });
     const LONG current = static_cast<LONG>(Current(number.id));
     const LONG was = static_cast<LONG>(numbersBefore.at(number.id));
     if (typed || current == was) continue;
+    const std::string by = ChosenByConstraints(features, record, number.id) ? ToolTexts::Text(ToolText::ByConstraints)
+                                                                            : changedBy(number.id);
     outcome.changed.push_back(
-        ToolTexts::Text(ToolText::Changed, {number.name, std::to_string(current), changedBy, std::to_string(was)}));
+        ToolTexts::Text(ToolText::Changed, {number.name, std::to_string(current), by, std::to_string(was)}));
   }
   return outcome;
 }
 
+CZoruConstraintChoices* PreferencesModel::ConstraintChoices() {
+  auto* snapshot = dynamic_cast<CZoruSnapShot*>(Snapshot());
+  return snapshot != nullptr ? &snapshot->ConstraintChoices() : nullptr;
+}
+
+void PreferencesModel::KeepConstraintRecord(const std::vector<FeatureEntry>& features,
+                                            const std::vector<ValueFeatureEntry>& numbers, ConstraintRecord& record) {
+  std::vector<DWORD> ids;
+  for (const FeatureEntry& feature : features) ids.push_back(feature.id);
+  for (const ValueFeatureEntry& number : numbers) ids.push_back(number.id);
+  const CZoruConstraintChoices* choices = ConstraintChoices();
+  for (const DWORD featureId : ids) {
+    record.chosen[featureId] = Current(featureId);
+    const CZoruConstraintChoices::Choice* latest =
+        choices != nullptr ? choices->LatestOf(featureId, record.mark) : nullptr;
+    if (latest != nullptr) record.latest.emplace(featureId, *latest);
+  }
+}
+
+std::optional<std::vector<std::string>> PreferencesModel::ChosenByConstraints(const std::vector<FeatureEntry>& features,
+                                                                              const ConstraintRecord& record,
+                                                                              DWORD featureId) {
+  const DWORD current = Current(featureId);
+  const auto chosen = record.chosen.find(featureId);
+  if (chosen == record.chosen.end()) return std::nullopt;
+  // Settled, the model was built again from the settings kept: reading them ran the constraints of
+  // every feature, and this model's record holds what they chose.
+  const CZoruConstraintChoices::Choice* choice = nullptr;
+  if (chosen->second != current) {
+    const CZoruConstraintChoices* choices = ConstraintChoices();
+    choice = choices != nullptr ? choices->LatestOf(featureId, 0) : nullptr;
+    if (choice == nullptr || choice->optionId != current) return std::vector<std::string>{};
+  } else {
+    const auto latest = record.latest.find(featureId);
+    if (latest == record.latest.end() || latest->second.optionId != current) return std::nullopt;
+    choice = &latest->second;
+  }
+  return SettingsNamed(features, choice->heldBy);
+}
+
+std::vector<std::string> PreferencesModel::SettingsNamed(const std::vector<FeatureEntry>& features,
+                                                         const std::vector<std::pair<DWORD, DWORD>>& settings) {
+  std::vector<std::string> named;
+  const std::vector<ValueFeatureEntry> values = ValueFeatures();
+  for (const auto& [featureId, optionId] : settings) {
+    const DWORD wanted = featureId;  // clang 14, of the fuzzing build, captures no structured binding
+    const auto feature = std::find_if(features.begin(), features.end(),
+                                      [wanted](const FeatureEntry& entry) { return entry.id == wanted; });
+    const auto value = std::find_if(values.begin(), values.end(),
+                                    [wanted](const ValueFeatureEntry& entry) { return entry.id == wanted; });
+    std::string setting;
+    if (feature != features.end()) {
+      setting = feature->name + ": " + OptionName(*feature, optionId);
+    } else if (value != values.end()) {
+      // A number the user types (the copy count) is named with its value.
+      setting = value->name + ": " + std::to_string(static_cast<LONG>(optionId));
+    }
+    if (!setting.empty() && std::find(named.begin(), named.end(), setting) == named.end()) named.push_back(setting);
+  }
+  return named;
+}
+
 void PreferencesModel::ChangedFeatures(const std::vector<FeatureEntry>& features, const Resolved& resolved,
-                                       const std::map<DWORD, DWORD>& before, const std::string& changedBy,
-                                       ChoiceOutcome& outcome) {
+                                       const std::map<DWORD, DWORD>& before,
+                                       const std::function<std::string(DWORD)>& changedBy,
+                                       const ConstraintRecord& record, ChoiceOutcome& outcome) {
   for (const FeatureEntry& feature : features) {
     const bool chosen =
         std::any_of(resolved.begin(), resolved.end(), [&](const auto& entry) { return entry.first->id == feature.id; });
@@ -729,10 +824,14 @@ void PreferencesModel::ChangedFeatures(const std::vector<FeatureEntry>& features
     // A choice that waits for its switch acts on nothing while it waits (the target paper follows
     // the paper until the page is printed on another one): its change is no news.
     if (chosen || before.at(feature.id) == current || !WaitsFor(features, feature.id).empty()) continue;
-    const std::string because = ChangedBecause(features, before, feature.id);
-    outcome.changed.push_back(ToolTexts::Text(
-        ToolText::Changed, {feature.name, OptionName(feature, current), because.empty() ? changedBy : because,
-                            OptionName(feature, before.at(feature.id))}));
+    // The driver's record of its constraints names their change first: a medium that takes a
+    // form's borderless printing away, a constraint that changes what a set brought.
+    const std::string because = ChosenByConstraints(features, record, feature.id)
+                                    ? ToolTexts::Text(ToolText::ByConstraints)
+                                    : ChangedBecause(features, before, feature.id);
+    outcome.changed.push_back(ToolTexts::Text(ToolText::Changed, {feature.name, OptionName(feature, current),
+                                                                  because.empty() ? changedBy(feature.id) : because,
+                                                                  OptionName(feature, before.at(feature.id))}));
   }
 }
 
@@ -742,23 +841,6 @@ bool PreferencesModel::SettleFor(ChoiceOutcome& outcome) {
   if (Settle()) return true;
   outcome.failed = CannotBeKept();
   return false;
-}
-
-PreferencesModel::ChoiceOutcome PreferencesModel::ChoicesAfter(const std::vector<FeatureEntry>& features,
-                                                               const Resolved& resolved,
-                                                               const std::map<DWORD, DWORD>& before) {
-  ChoiceOutcome outcome;
-  if (!SettleFor(outcome)) return outcome;
-  ChoiceBlocker blocker(*this, features, m_printer);
-  for (const auto& [feature, option] : resolved) {
-    const DWORD current = Current(feature->id);
-    if (feature->id == TARNU_FEATURE_QUICKSET || before.at(feature->id) != option->id || current == option->id) {
-      continue;
-    }
-    outcome.notKept.push_back(NotKeptByConstraints(blocker, *feature, *option, current));
-  }
-  ChangedFeatures(features, resolved, before, ToolTexts::Text(ToolText::ByConstraints), outcome);
-  return outcome;
 }
 
 std::string PreferencesModel::ChangedBecause(const std::vector<FeatureEntry>& features,

@@ -6,8 +6,10 @@
 #include <windows.h>
 #include <printoem.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "standin/UnidrvUI.h"
 #include "tools/ocelctl/DataFileConnectionUse.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
+#include "uiplugin/model/CZoruConstraintChoices.h"
 
 struct _FEATURE_INFO;
 struct _TPrivateDm;
@@ -148,14 +151,12 @@ class PreferencesModel {
   // The model into the devmode, stored as the user's preferences.
   bool Store();
   DEVMODEW* Devmode() { return reinterpret_cast<DEVMODEW*>(m_devmode.data()); }
-  // The choices made in order, then the values typed, the model settled, and what became of them.
+  // The choices made in order, each value typed after the choices it follows, the model settled,
+  // and what became of them: why a setting changed is read from the driver's record of what its
+  // constraints chose (and the settings that held each), from the QuickSet applied, or from a
+  // custom form's own setting.
   ChoiceOutcome ApplyChoices(const std::vector<FeatureEntry>& features, const Resolved& resolved,
                              const Values& values = {});
-  // What a choice made apart from the named ones (the copy count) did, the model settled first:
-  // each named choice that was held before and is no more, and each other feature it changed, in
-  // the words of ApplyChoices.
-  ChoiceOutcome ChoicesAfter(const std::vector<FeatureEntry>& features, const Resolved& resolved,
-                             const std::map<DWORD, DWORD>& before);
   // The current option of every listed feature.
   std::map<DWORD, DWORD> Selections(const std::vector<FeatureEntry>& features);
   // Why a feature the choices did not name changed, when a custom form is why: the form whose own
@@ -224,10 +225,32 @@ class PreferencesModel {
   void AddOptionsTakenAway(DWORD featureId, std::vector<OptionEntry>& options);
   // The model settled; false with the outcome's failure when it could not be.
   bool SettleFor(ChoiceOutcome& outcome);
+  // What the driver recorded of its constraints' choices while the choices were made, kept across
+  // the settling that builds the model again: the latest choice of each feature after the mark,
+  // and each feature's option as the choices left it.
+  struct ConstraintRecord {
+    size_t mark = 0;
+    std::map<DWORD, CZoruConstraintChoices::Choice> latest;
+    std::map<DWORD, DWORD> chosen;
+  };
+  // The driver's record of its constraints' choices; null when the model keeps none.
+  CZoruConstraintChoices* ConstraintChoices();
+  void KeepConstraintRecord(const std::vector<FeatureEntry>& features, const std::vector<ValueFeatureEntry>& numbers,
+                            ConstraintRecord& record);
+  // Whether the driver's constraints chose the feature's current option (while the choices were
+  // made, or as the settled model read them back): the settings that held the constraint, as
+  // "Feature: Option" (empty when the record names none); nullopt when no constraint chose it.
+  std::optional<std::vector<std::string>> ChosenByConstraints(const std::vector<FeatureEntry>& features,
+                                                              const ConstraintRecord& record, DWORD featureId);
+  // The settings (feature, option or value) as "Feature: Option", each once.
+  std::vector<std::string> SettingsNamed(const std::vector<FeatureEntry>& features,
+                                         const std::vector<std::pair<DWORD, DWORD>>& settings);
   // Each feature the choices did not name that is no longer as it was before them, into the
-  // outcome's changes: why, when a custom form is why, else changedBy.
+  // outcome's changes: the driver's constraints when its record says they chose it, a custom form
+  // when it is why, else what changedBy says of the feature.
   void ChangedFeatures(const std::vector<FeatureEntry>& features, const Resolved& resolved,
-                       const std::map<DWORD, DWORD>& before, const std::string& changedBy, ChoiceOutcome& outcome);
+                       const std::map<DWORD, DWORD>& before, const std::function<std::string(DWORD)>& changedBy,
+                       const ConstraintRecord& record, ChoiceOutcome& outcome);
   // False when the selection conflicts with other settings (the sheets would show the conflict
   // dialog).
   bool Select(DWORD featureId, DWORD optionId) { return !m_bridge->Choose(featureId, optionId).conflicts; }

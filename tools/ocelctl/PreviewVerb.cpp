@@ -81,7 +81,8 @@ std::string PreviewVerb::Usage() const {
          "FILE as a PNG picture of " +
          std::to_string(PictureSide) + " by " + std::to_string(PictureSide) +
          " pixels. A choice that the constraints change or refuse is\n"
-         "reported, and the command then exits with 1.\n";
+         "reported, and the command then exits with 1; other features that the constraints or a\n"
+         "QuickSet change are listed with the option they had, as \"options --set\" lists them.\n";
 }
 
 std::vector<Verb::Action> PreviewVerb::Actions() {
@@ -107,9 +108,8 @@ int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::o
   }
   if (const auto missing = PrinterCheck::Problem(printerName)) return report.Failure(*missing);
 
-  std::vector<std::string> notKept;
-  const std::string problem =
-      OptionsVerb::WithChoices(printerName, settings, choices, notKept, [&](DevmodeModelBridge& bridge) -> std::string {
+  const PreferencesModel::ChoiceOutcome outcome =
+      OptionsVerb::WithChoices(printerName, settings, choices, [&](DevmodeModelBridge& bridge) -> std::string {
         CZoruConfigController* controller = bridge.Controller();
         if (controller == nullptr || controller->Worker() == nullptr)
           return "the driver's feature model cannot be built";
@@ -127,8 +127,9 @@ int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::o
         }
         return control.Write(*file) ? std::string() : "cannot write " + *file;
       });
-  if (!problem.empty()) return report.Failure(problem);
-  for (const std::string& line : notKept) report.Err() << report.Command() << ": " << line << "\n";
+  if (!outcome.failed.empty()) return report.Failure(outcome.failed);
+  for (const std::string& line : outcome.notKept) report.Err() << report.Command() << ": " << line << "\n";
+  for (const std::string& line : outcome.changed) out << line << "\n";
   out << "concept preview of " << printerName << " written to " << *file << "\n";
-  return notKept.empty() ? kExitOk : kExitFailure;
+  return outcome.notKept.empty() ? kExitOk : kExitFailure;
 }

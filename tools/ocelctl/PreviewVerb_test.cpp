@@ -68,7 +68,11 @@ class PreviewVerbTest : public standin::testing::FreshSystemRootTest {
     args.push_back(path);
     const Outcome outcome = RunVerb<PreviewVerb>(args);
     EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
-    EXPECT_EQ(outcome.out, "concept preview of LX44 written to " + path + "\n");
+    // Lines of what the constraints changed may come before it.
+    const std::string written = "concept preview of LX44 written to " + path + "\n";
+    EXPECT_TRUE(outcome.out.size() >= written.size() &&
+                outcome.out.compare(outcome.out.size() - written.size(), written.size(), written) == 0)
+        << outcome.out;
     std::string error;
     auto picture = PngPicture::Read(path, error);
     EXPECT_TRUE(picture.has_value()) << error;

@@ -452,8 +452,8 @@ TEST_F(PrintOnPrinterTest, AScaleWaitsOutsideThePercentageMode) {
 }
 
 // A page scaled beyond the printer's widest paper, turned either way, is refused before anything
-// is rendered, with the printer's width named (the sample model's widest roll is 44 inches); the
-// driver, which refuses the scale as its pages do, names the scales that fit.
+// is rendered: the driver refuses the scale as its pages do, naming the printer's width (the sample
+// model's widest roll is 44 inches) and the scales that fit, and the scale is not kept.
 TEST_F(PrintOnPrinterTest, APageScaledWiderThanThePrintersWidestPaperIsRefused) {
   const std::string job = Job("one-page.txt", "page 612 792\n");
   const std::string output = Root() + "/scaled.prn";
@@ -462,8 +462,8 @@ TEST_F(PrintOnPrinterTest, APageScaledWiderThanThePrintersWidestPaperIsRefused) 
   EXPECT_EQ(
       "ocelctl print: the driver says: The page scaled to 125 % is wider than the widest paper of the printer (44 in). "
       "Scales from 25 to 122 % fit.\n"
-      "ocelctl print: the page scaled to 125 % is 1143.0 mm across at its narrowest; the printer's widest paper is "
-      "1117.6 mm (44.0 in)\n",
+      "ocelctl print: Scale: 125 was not kept; Scale stays 100\n"
+      "ocelctl print: nothing was printed\n",
       outcome.err);
   EXPECT_FALSE(std::ifstream(output).good());
 }

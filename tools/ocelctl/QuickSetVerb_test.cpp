@@ -105,11 +105,11 @@ TEST_F(QuickSetVerbTest, NamesAreTakenAsTheDriverTakesThem) {
   Run({{{"save", "LX44", " Vellum set"}, kExitOk, "QuickSet \"Vellum set\" saved (for everyone); it keeps "}});
   SetOptions({"Media type=Plain Paper"});
   Run({
-      // What the set changes is said to be the set's.
+      // What the set changes is said to be the set's; what the constraints then change, theirs.
       {{"apply", "LX44", "  vellum SET  "},
        kExitOk,
-       "QuickSets: Vellum set\nMedia type: Vellum (from the QuickSet Vellum set, was Plain Paper)\n",
-       "constraints"},
+       "QuickSets: Vellum set\nMedia type: Vellum (from the QuickSet Vellum set, was Plain Paper)\nMedia group: "
+       "Technical (chosen by the driver's constraints, was Plain and bond)\n"},
       {{"save", "LX44", "Fotoqualit\u00e4t"}, kExitOk, "QuickSet \"Fotoqualit\u00e4t\" saved"},
       {{"apply", "LX44", "FOTOQUALIT\u00c4T"}, kExitOk, "QuickSets: Fotoqualit\u00e4t\n"},
       {{"apply", "LX44", "\u0424\u041e\u0422\u041e"}, kExitFailure, "no QuickSet"},

@@ -1,5 +1,6 @@
 #include "tools/ocelctl/TicketOutcome.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/ToolTexts.h"
 #include "tools/ocelctl/UiNumbers.h"
+#include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 
 namespace {
@@ -33,6 +35,11 @@ std::string SizeText(std::pair<long, long> sizes) {
 
 bool IsPaper(const TicketOutcome::Selection& asked) {
   return asked.name == u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageMediaSize";
+}
+
+// Whether the text holds a decimal digit: the driver's reading of a number without one gives 0.
+bool HasDigits(const std::u16string& text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
 // A ticket's name or value that can stand in a query's quotes.
@@ -158,12 +165,23 @@ bool TicketOutcome::ScaleByReference() const {
       .has_value();
 }
 
+namespace {
+
+const std::u16string kPrintingOrientation =
+    u"/psf:PrintTicket/" + Named(u"Property", u"PrintingOrientationOption") + u"/psf:Value";
+
+}  // namespace
+
 std::optional<std::u16string> TicketOutcome::PrintingOrientationNotTaken() const {
-  const std::u16string property =
-      u"/psf:PrintTicket/" + Named(u"Property", u"PrintingOrientationOption") + u"/psf:Value";
-  const std::optional<std::u16string> asked = TextAt(m_asked, property);
-  if (!asked || asked == TextAt(m_result, property)) return std::nullopt;
+  const std::optional<std::u16string> asked = TextAt(m_asked, kPrintingOrientation);
+  if (!asked || asked == TextAt(m_result, kPrintingOrientation)) return std::nullopt;
   return asked;
+}
+
+std::optional<std::string> TicketOutcome::PrintingOrientationReadBack() const {
+  const std::optional<std::u16string> value = TextAt(m_result, kPrintingOrientation);
+  if (!value) return std::nullopt;
+  return WideToUtf8(*value);
 }
 
 std::optional<std::string> TicketOutcome::TakenAs(const Selection& asked) const {
@@ -196,22 +214,35 @@ std::optional<std::string> TicketOutcome::TakenAs(const Selection& asked) const 
     if (sizes && value == (local == u"PageMediaSizeMediaSizeWidth" ? sizes->first : sizes->second)) return "";
     return std::nullopt;
   }
-  // A custom scale outside its range is taken at the nearest end of it.
+  // A custom scale is read as the driver reads an integer (leading blanks and a sign taken, the
+  // digits up to another character, none giving 0) and held to its range: what the read-back
+  // holds is what it took.
   if (local == u"PageScalingScale" && ScaleByReference()) {
-    const std::string text = WideToUtf8(asked.value);
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
+    const LONG value = PrintSchemaCalls::DecimalValue(asked.value);
     const std::optional<std::pair<long, long>> range = ScaleRange();
     const std::optional<std::u16string> kept = appliedValue(asked.name);
-    if (range && kept && !text.empty() && *end == '\0' && (value < range->first || value > range->second) &&
-        std::to_string(value < range->first ? range->first : range->second) == WideToUtf8(*kept)) {
-      return ToolTexts::Text(ToolText::TakenAsScale,
-                             {WideToUtf8(*kept), std::to_string(range->first), std::to_string(range->second)});
-    }
+    if (!range || !kept) return std::nullopt;
+    const long taken = std::clamp<long>(value, range->first, range->second);
+    if (std::to_string(taken) != WideToUtf8(*kept)) return std::nullopt;
+    const std::string took = std::to_string(taken);
+    const std::string least = std::to_string(range->first);
+    const std::string most = std::to_string(range->second);
+    if (!HasDigits(asked.value)) return ToolTexts::Text(ToolText::ScaleNoNumber, {took, least, most});
+    if (value != taken) return ToolTexts::Text(ToolText::TakenAsScale, {took, least, most});
+    return ToolTexts::Text(ToolText::TakenAs, {took});
   }
   // An empty account id clears the one kept: the read-back then names none.
   if (local == u"JobAccountID" && asked.value.empty() && appliedValue(asked.name).value_or(u"").empty()) return "";
   return std::nullopt;
+}
+
+std::optional<std::u16string> TicketOutcome::DriversName(const Selection& asked) const {
+  const std::u16string local = LocalName(asked.name);
+  if (!Quotable(local) || local.empty()) return std::nullopt;
+  const std::optional<std::u16string> name =
+      TextAt(Capabilities(), u"/*/*[substring-after(@name,':')='" + local + u"']/@name");
+  if (!name || *name == asked.writtenName) return std::nullopt;
+  return name;
 }
 
 std::string TicketOutcome::WhyNot(const Selection& asked) const {
@@ -233,6 +264,15 @@ std::string TicketOutcome::WhyNot(const Selection& asked) const {
     }
     if (const std::u16string name = PaperShownAs(*target); !name.empty() && name != *target) {
       return ToolTexts::Text(ToolText::PaperNameByOption, {WideToUtf8(name), WideToUtf8(*target)});
+    }
+    const std::u16string targetPaper = target->substr(target->find(u':') + 1);
+    if (!HasPaperNamed(targetPaper)) return ToolTexts::Text(ToolText::FitTargetUnknown, {WideToUtf8(*target)});
+    // Fitted onto the paper it is printed on, the page keeps its size: the driver goes back to the
+    // actual size.
+    const std::optional<std::u16string> paper =
+        TextAt(m_result, u"/psf:PrintTicket/" + Named(u"Feature", u"PageMediaSize") + u"/psf:Option/@name");
+    if (paper && paper->substr(paper->find(u':') + 1) == targetPaper) {
+      return ToolTexts::Text(ToolText::FitToItsOwnPaper);
     }
     return "";
   }

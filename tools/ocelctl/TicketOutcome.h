@@ -26,12 +26,19 @@ class TicketOutcome {
   // Whether the driver took a selection the result does not show as written: the words naming what
   // it was taken as (empty when there is nothing to name), nullopt when it was not taken.
   std::optional<std::string> TakenAs(const Selection& asked) const;
+  // The name the driver gives the ticket's setting (its PrintCapabilities' name of the same local
+  // name) when the ticket writes it otherwise: the driver matches a name that carries a prefix as
+  // written, whatever namespace the ticket binds the prefix to. nullopt when the names agree or
+  // the driver has no such setting.
+  std::optional<std::u16string> DriversName(const Selection& asked) const;
   // Why the driver did not take a selection, and what it expects; empty when nothing more is known.
   std::string WhyNot(const Selection& asked) const;
 
   // The value of the private property PrintingOrientationOption the ticket asks for when the
   // preferences read back give another; nullopt when it asks none or it was taken.
   std::optional<std::u16string> PrintingOrientationNotTaken() const;
+  // That property's value as the preferences read back give it; nullopt when they give none.
+  std::optional<std::string> PrintingOrientationReadBack() const;
 
   // A "{namespace URI}local name" text's local name (the text itself when it has no namespace).
   static std::u16string LocalName(const std::u16string& text);

@@ -20,6 +20,9 @@
 #include "tools/ocelctl/TicketChoiceReason.h"
 #include "tools/ocelctl/TicketOutcome.h"
 #include "tools/ocelctl/ToolTexts.h"
+#include "uiplugin/pagelayout/CZoruPrintingOrientationFeature.h"
+#include "uiplugin/pagelayout/LayoutFeatureIds.h"
+#include "uiplugin/printschema/PrintSchemaCalls.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
 #include "uiplugin/printschema/PrivateDmJobPin.h"
@@ -89,6 +92,11 @@ std::string ShownValue(const std::u16string& value) { return Shown(TicketOutcome
 
 const std::u16string kPageResolution = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageResolution";
 
+// Whether a copy count is written as the driver reads one: decimal digits only.
+bool IsDecimalDigits(const std::u16string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
 std::string Dpi(const std::pair<long, long>& resolution) {
   return std::to_string(resolution.first) + " x " + std::to_string(resolution.second) + " dpi";
 }
@@ -101,9 +109,10 @@ std::string TicketVerb::Usage() const {
          "them, else the driver's defaults) as a PrintTicket on the standard output.\n"
          "With --from, reads the PrintTicket in FILE (UTF-8 XML) into those preferences and stores them;\n"
          "each setting of the ticket that the driver did not take is named on the error stream with why\n"
-         "and what the driver expects (a copy count with the most copies the printer makes, a scale or a\n"
+         "and what the driver expects (a copy count with the copies the printer makes, a scale or a\n"
          "fit not written the driver's way, a paper of no name or size the printer has, or one given\n"
-         "across), and the exit status is then 1 (a private\n"
+         "across, a setting named with another prefix than the driver's, one given twice), and the\n"
+         "exit status is then 1 (a private\n"
          "settings parameter that is not a whole block of the driver's settings is not taken; the other\n"
          "settings of the ticket still are). The colour-management\n"
          "control of the bpe namespace and the page colour management it carries, which the driver\n"
@@ -113,7 +122,9 @@ std::string TicketVerb::Usage() const {
          "say), or a file that is not UTF-8 XML, changes nothing. A paper the driver knows by its size\n"
          "but not by its name (its two sizes given upright) is taken as the paper of that size, which is named,\n"
          "as is a paper named in another namespace; a resolution given by one side takes that side for\n"
-         "both, and an empty account id clears the one kept.\n";
+         "both, and an empty account id clears the one kept. A scale, and the automatic rotation's\n"
+         "PrintingOrientationOption, are read as the driver reads an integer, and what they were taken\n"
+         "as is named.\n";
 }
 
 std::vector<Verb::Action> TicketVerb::Actions() {
@@ -219,13 +230,25 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
     allApplied = false;
     report.Err() << report.Command() << ": "
                  << ToolTexts::Text(ToolText::NotApplied, {Shown(asked.writtenName) + " = " + ShownValue(asked.value)});
-    if (asked.name == kCopies) {
-      PreferencesModel copies(printerName);
-      if (copies.Open().empty()) {
-        report.Err() << " (" << ToolTexts::Text(ToolText::AtMostCopies, {std::to_string(copies.MaxCopies())}) << ")";
-      }
+    // The first of a setting the ticket gives twice is the one the driver took.
+    const auto first = std::find_if(selections.begin(), selections.end(),
+                                    [&asked](const auto& earlier) { return earlier.name == asked.name; });
+    if (const std::optional<std::u16string> driversName = outcome.DriversName(asked)) {
+      report.Err() << " ("
+                   << ToolTexts::Text(ToolText::NamedWithOtherPrefix, {Shown(*driversName), Shown(asked.writtenName)})
+                   << ")";
+    } else if (asked.name == kCopies) {
+      const std::string most = storedModel() != nullptr ? std::to_string(model->MaxCopies()) : "";
+      report.Err() << " ("
+                   << ToolTexts::Text(IsDecimalDigits(asked.value) ? ToolText::CopiesRange : ToolText::CopiesInDigits,
+                                      {most})
+                   << ")";
     } else if (const std::string why = outcome.WhyNot(asked); !why.empty()) {
       report.Err() << " (" << why << ")";
+    } else if (&*first != &asked) {
+      report.Err() << " ("
+                   << ToolTexts::Text(ToolText::GivenTwice, {Shown(asked.writtenName), ShownValue(first->value)})
+                   << ")";
     } else if (const std::string refused =
                    choiceReasons() != nullptr
                        ? reasons->Of(TicketOutcome::LocalName(asked.name), TicketOutcome::LocalName(asked.value))
@@ -233,25 +256,34 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
                !refused.empty()) {
       // The words "ocelctl options" refuses the same choice with.
       report.Err() << " (" << refused << ")";
-    }
-    // The account id's own rule, told with the stored preferences' model (the list is theirs).
-    if (asked.name == kAccountId && storedModel() != nullptr) {
+    } else if (asked.name == kAccountId && storedModel() != nullptr) {
+      // The account id's own rule, told with the stored preferences' model (the list is theirs).
       const AccountIdChoice::Refusal refusal = AccountIdChoice::Check(*model, asked.value);
       if (!refusal.words.empty()) report.Err() << " (" << refusal.words << ")";
       if (refusal.typedIdRule) report.Err() << " (an account id takes " << AccountIdChoice::TypedIdRule() << ")";
     }
     report.Err() << "\n";
   }
-  // The automatic rotation's private property is no feature of the ticket's: it is judged apart.
+  // The automatic rotation's private property is no feature of the ticket's: it is judged apart,
+  // by the option the driver selects for the value as it reads it.
   if (const std::optional<std::u16string> orientation = outcome.PrintingOrientationNotTaken()) {
-    allApplied = false;
-    report.Err() << report.Command() << ": "
-                 << ToolTexts::Text(ToolText::NotApplied, {"PrintingOrientationOption = " + Shown(*orientation)});
-    const std::string why =
-        choiceReasons() != nullptr
-            ? reasons->OfPrintingOrientation(std::strtol(WideToUtf8(*orientation).c_str(), nullptr, 10))
-            : "";
-    report.Err() << (why.empty() ? "" : " (" + why + ")") << "\n";
+    const LONG value = PrintSchemaCalls::DecimalValue(*orientation);
+    const std::string readBack = outcome.PrintingOrientationReadBack().value_or("");
+    const std::string asked = "PrintingOrientationOption = " + Shown(*orientation);
+    if (storedModel() != nullptr && model->Current(layout::FeaturePrintingOrientation) ==
+                                        CZoruPrintingOrientationFeature::OptionOfProperty(value)) {
+      report.Err() << report.Command() << ": " << asked << " " << ToolTexts::Text(ToolText::TakenAs, {readBack})
+                   << "\n";
+    } else {
+      allApplied = false;
+      report.Err() << report.Command() << ": " << ToolTexts::Text(ToolText::NotApplied, {asked});
+      const std::string why = choiceReasons() != nullptr ? reasons->OfPrintingOrientation(value) : "";
+      std::vector<std::string> said;
+      if (!why.empty()) said.push_back(why);
+      if (!readBack.empty()) said.push_back(ToolTexts::Text(ToolText::ReadsBackAs, {readBack}));
+      for (size_t index = 0; index < said.size(); ++index) report.Err() << (index == 0 ? " (" : "; ") << said[index];
+      report.Err() << (said.empty() ? "" : ")") << "\n";
+    }
   }
   out << ToolTexts::Text(ToolText::PreferencesStored, {printerName}) << "\n";
   return allApplied ? kExitOk : kExitFailure;

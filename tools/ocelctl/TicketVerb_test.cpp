@@ -206,7 +206,7 @@ TEST_F(TicketVerbTest, APaperMatchedByItsSizeIsNamedAndARefusedCopyCountNamesThe
   EXPECT_EQ(copies.code, kExitFailure);
   PreferencesModel model("LX44");
   ASSERT_EQ(model.Open(), "");
-  EXPECT_EQ(copies.err, "ocelctl ticket: not applied: psk:JobCopiesAllDocuments = 100000 (the printer makes at most " +
+  EXPECT_EQ(copies.err, "ocelctl ticket: not applied: psk:JobCopiesAllDocuments = 100000 (the printer makes 1 to " +
                             std::to_string(model.MaxCopies()) + " copies)\n");
 }
 
@@ -229,6 +229,16 @@ TEST_F(TicketVerbTest, EachSettingNotTakenAsWrittenIsExplained) {
   const std::string scaleInit =
       "<psf:ParameterInit name=\"psk:PageScalingScale\"><psf:Value xsi:type=\"xsd:integer\">150</psf:Value>"
       "</psf:ParameterInit>";
+  const auto customScale = [&](const std::string& value) {
+    return option("psk:PageScaling",
+                  "<psf:Option name=\"psk:CustomSquare\"><psf:ScoredProperty name=\"psk:Scale\"><psf:ParameterRef "
+                  "name=\"psk:PageScalingScale\"/></psf:ScoredProperty></psf:Option>") +
+           Replaced(scaleInit, "150", value);
+  };
+  const auto copiesInit = [](const std::string& value) {
+    return "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">" + value +
+           "</psf:Value></psf:ParameterInit>";
+  };
   const struct {
     const char* name;
     std::string content;
@@ -244,12 +254,8 @@ TEST_F(TicketVerbTest, EachSettingNotTakenAsWrittenIsExplained) {
        "scale only with psk:PageScaling = psk:CustomSquare whose ScoredProperty psk:Scale holds a ParameterRef to "
        "it)\n",
        "<psf:Option name=\"psk:None\"/>"},
-      {"scale with its reference",
-       option("psk:PageScaling",
-              "<psf:Option name=\"psk:CustomSquare\"><psf:ScoredProperty name=\"psk:Scale\"><psf:ParameterRef "
-              "name=\"psk:PageScalingScale\"/></psf:ScoredProperty></psf:Option>") +
-           scaleInit,
-       kExitOk, "", "<psf:Value xsi:type=\"xsd:integer\">150</psf:Value>"},
+      {"scale with its reference", customScale("150"), kExitOk, "",
+       "<psf:Value xsi:type=\"xsd:integer\">150</psf:Value>"},
       {"fit without its paper",
        option("psk:PageScaling", "<psf:Option name=\"psk:FitApplicationMediaSizeToPageImageableSize\"/>"), kExitFailure,
        "ocelctl ticket: not applied: psk:PageScaling = FitApplicationMediaSizeToPageImageableSize (the driver fits "
@@ -303,24 +309,73 @@ TEST_F(TicketVerbTest, EachSettingNotTakenAsWrittenIsExplained) {
        "</psf:Property>",
        kExitFailure,
        "ocelctl ticket: not applied: PrintingOrientationOption = 2 (the printer's automatic rotation takes 0 (off) "
-       "and 1 (on) only)\n",
+       "and 1 (on) only; it reads back as 0)\n",
        "<psf:Feature name=\"ns0000:PageAllowAutorotate\"><psf:Option name=\"psk:Off\"/>"},
       // A scale beyond its range is taken at its end, and said to be.
-      {"a scale below its range",
-       option("psk:PageScaling",
-              "<psf:Option name=\"psk:CustomSquare\"><psf:ScoredProperty name=\"psk:Scale\"><psf:ParameterRef "
-              "name=\"psk:PageScalingScale\"/></psf:ScoredProperty></psf:Option>") +
-           Replaced(scaleInit, "150", "10"),
-       kExitOk, "ocelctl ticket: psk:PageScalingScale = 10 taken as 25 (the scale runs from 25 to 1000)\n",
+      {"a scale below its range", customScale("10"), kExitOk,
+       "ocelctl ticket: psk:PageScalingScale = 10 taken as 25 (the scale runs from 25 to 1000)\n",
        "<psf:Value xsi:type=\"xsd:integer\">25</psf:Value>"},
-      {"a scale that is no number",
-       option("psk:PageScaling",
-              "<psf:Option name=\"psk:CustomSquare\"><psf:ScoredProperty name=\"psk:Scale\"><psf:ParameterRef "
-              "name=\"psk:PageScalingScale\"/></psf:ScoredProperty></psf:Option>") +
-           Replaced(scaleInit, "150", "abc"),
+      // A scale is read as the driver reads an integer: what it took is said.
+      {"a scale that is no number", customScale("abc"), kExitOk,
+       "ocelctl ticket: psk:PageScalingScale = abc it holds no number: the driver reads it as 0 and takes 25 (the "
+       "scale runs from 25 to 1000)\n",
+       "<psf:Value xsi:type=\"xsd:integer\">25</psf:Value>"},
+      {"a scale with a sign", customScale("+300"), kExitOk,
+       "ocelctl ticket: psk:PageScalingScale = +300 taken as 300\n",
+       "<psf:Value xsi:type=\"xsd:integer\">300</psf:Value>"},
+      {"a scale after blanks", customScale(" 200"), kExitOk,
+       "ocelctl ticket: psk:PageScalingScale =  200 taken as 200\n",
+       "<psf:Value xsi:type=\"xsd:integer\">200</psf:Value>"},
+      {"a scale with a letter after it", customScale("150x"), kExitOk,
+       "ocelctl ticket: psk:PageScalingScale = 150x taken as 150\n",
+       "<psf:Value xsi:type=\"xsd:integer\">150</psf:Value>"},
+      // A copy count the driver does not read as one keeps the stored count, with the rule said.
+      {"copies with a sign", copiesInit("+3"), kExitFailure,
+       "ocelctl ticket: not applied: psk:JobCopiesAllDocuments = +3 (the driver reads a copy count written in "
+       "decimal digits only, 1 to 999)\n",
+       "<psf:Feature name=\"psk:PageMediaSize\">"},
+      {"no copies", copiesInit("0"), kExitFailure,
+       "ocelctl ticket: not applied: psk:JobCopiesAllDocuments = 0 (the printer makes 1 to 999 copies)\n",
+       "<psf:Feature name=\"psk:PageMediaSize\">"},
+      // A ticket of its own prefixes: the driver matches a prefixed name as written.
+      {"a medium under another prefix", option("k:PageMediaType", "<psf:Option name=\"k:PhotographicGlossy\"/>"),
        kExitFailure,
-       "ocelctl ticket: not applied: psk:PageScalingScale = abc (the scale is a whole percentage from 25 to 1000)\n",
-       "<psf:Option name=\"psk:CustomSquare\">"},
+       "ocelctl ticket: not applied: k:PageMediaType = PhotographicGlossy (the driver reads it as psk:PageMediaType "
+       "only; the ticket names it k:PageMediaType)\n",
+       "<psf:Feature name=\"psk:PageMediaType\">"},
+      {"an account id under another prefix",
+       "<psf:ParameterInit name=\"p:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">ACME</psf:Value>"
+       "</psf:ParameterInit>",
+       kExitFailure,
+       "ocelctl ticket: not applied: p:JobAccountID = ACME (the driver reads it as ns0000:JobAccountID only; the "
+       "ticket names it p:JobAccountID)\n",
+       "<psf:Feature name=\"psk:PageMediaSize\">"},
+      {"two account ids",
+       "<psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">AAAA</psf:Value>"
+       "</psf:ParameterInit><psf:ParameterInit name=\"ns0000:JobAccountID\"><psf:Value xsi:type=\"xsd:string\">B"
+       "</psf:Value></psf:ParameterInit>",
+       kExitFailure,
+       "ocelctl ticket: not applied: ns0000:JobAccountID = B (the ticket gives ns0000:JobAccountID more than once; "
+       "the driver takes the first, AAAA)\n",
+       "<psf:Value xsi:type=\"xsd:string\">AAAA</psf:Value>"},
+      // A fit refused names what stands in its way.
+      {"a fit onto the paper itself",
+       option("psk:PageMediaSize", "<psf:Option name=\"psk:ISOA3\"/>") +
+           option("psk:PageScaling", "<psf:Option name=\"psk:FitApplicationMediaSizeToPageImageableSize\"/>") +
+           "<psf:Property name=\"ns0000:QXPDOPaperName\"><psf:Value xsi:type=\"xsd:string\">ISOA3</psf:Value>"
+           "</psf:Property>",
+       kExitFailure,
+       "ocelctl ticket: not applied: psk:PageScaling = FitApplicationMediaSizeToPageImageableSize (the target paper "
+       "is the paper itself: the driver prints the page at its actual size)\n",
+       "<psf:Option name=\"psk:None\"/>"},
+      {"a fit onto no paper",
+       option("psk:PageScaling", "<psf:Option name=\"psk:FitApplicationMediaSizeToPageImageableSize\"/>") +
+           "<psf:Property name=\"ns0000:QXPDOPaperName\"><psf:Value xsi:type=\"xsd:string\">Nope</psf:Value>"
+           "</psf:Property>",
+       kExitFailure,
+       "ocelctl ticket: not applied: psk:PageScaling = FitApplicationMediaSizeToPageImageableSize (QXPDOPaperName "
+       "names no paper of the printer: Nope)\n",
+       "<psf:Option name=\"psk:None\"/>"},
       {"a fit to a paper by its shown name",
        option("psk:PageScaling", "<psf:Option name=\"psk:FitApplicationMediaSizeToPageImageableSize\"/>") +
            "<psf:Property name=\"ns0000:QXPDOPaperName\"><psf:Value xsi:type=\"xsd:string\">A2</psf:Value>"
@@ -349,11 +404,49 @@ TEST_F(TicketVerbTest, EachSettingNotTakenAsWrittenIsExplained) {
         RunVerb<OptionsVerb>({"LX44", "--set", "Paper size=Letter", "--set", "Resizing options=Actual size"}).code,
         kExitOk);
     const std::string ticket =
-        TicketOf(row.content, "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\"");
+        TicketOf(row.content,
+                 "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" "
+                 "xmlns:p=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\" "
+                 "xmlns:k=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\"");
     const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("asked.xml", ticket)});
     EXPECT_EQ(read.code, row.code);
     EXPECT_EQ(read.err, row.err);
     EXPECT_TRUE(Has(Ticket(), row.kept)) << Ticket();
+  }
+}
+
+// On a port that allows the automatic rotation, the driver maps every PrintingOrientationOption
+// value but 0, 2 and 3 onto it: the value is said to be taken as what it reads back as.
+TEST_F(TicketVerbTest, APrintingOrientationTheDriverMapsIsSaidTakenAsItReadsBack) {
+  ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44 USB", "--port", "USB001"}).code, kExitOk);
+  const struct {
+    const char* value;
+    int code;
+    std::string err;
+    const char* kept;
+  } rows[] = {
+      {"7", kExitOk, "ocelctl ticket: PrintingOrientationOption = 7 taken as 1\n", "psk:On"},
+      {"0", kExitOk, "", "psk:Off"},
+      {"-1", kExitOk, "ocelctl ticket: PrintingOrientationOption = -1 taken as 1\n", "psk:On"},
+      {"1", kExitOk, "", "psk:On"},
+      {"2", kExitFailure,
+       "ocelctl ticket: not applied: PrintingOrientationOption = 2 (the printer's automatic rotation takes 0 (off) "
+       "and 1 (on) only; it reads back as 0)\n",
+       "psk:Off"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    const std::string ticket = TicketOf(
+        std::string("<psf:Property name=\"ns0000:PrintingOrientationOption\"><psf:Value xsi:type=\"xsd:integer\">") +
+            row.value + "</psf:Value></psf:Property>",
+        "xmlns:ns0000=\"http://schemas.corvane.com/ocel/2006/printschema/keywords\"");
+    const Outcome read = RunVerb<TicketVerb>({"LX44 USB", "--from", File("orientation.xml", ticket)});
+    EXPECT_EQ(read.code, row.code);
+    EXPECT_EQ(read.err, row.err);
+    const Outcome written = RunVerb<TicketVerb>({"LX44 USB"});
+    EXPECT_TRUE(Has(written.out, std::string("<psf:Feature name=\"ns0000:PageAllowAutorotate\"><psf:Option name=\"") +
+                                     row.kept + "\"/>"))
+        << written.out;
   }
 }
 

@@ -120,11 +120,14 @@ TEST_F(GermanUiTest, TheToolSpeaksGermanWithDecimalCommas) {
       {{"options", "P", "--set", "Erweiterte Farbanpassung=Vielleicht"},
        kExitFailure,
        {"unbekannte Option \"Vielleicht\" von Erweiterte Farbanpassung; die Optionen sind \"Ein\" oder \"Aus\"\n"}},
+      {{"print", samples + "/text-page.txt", "--printer", "P", "--paper", "Arch E", "--rotate", "90"},
+       kExitFailure,
+       {"die Seite ist, wie sie zum Drucken gedreht wird, 1219,2 mm breit; das breiteste Papier des Druckers ist "
+        "1117,6 mm (44,0 Zoll)\n"}},
+      // The driver's own refusal of a scale, as its page says it, beside the tool's line.
       {{"print", samples + "/text-page.txt", "--printer", "P", "--paper", "Arch E", "--scale", "125"},
        kExitFailure,
-       {"die auf 125 % skalierte Seite ist ",
-        " mm breit an ihrer schmalsten Stelle; das breiteste Papier des "
-        "Druckers ist 1117,6 mm (44,0 Zoll)\n"}},
+       {"Es passen Skalierungen von 25 bis 122 %", "Skalierung: 125 wurde nicht beibehalten; Skalierung bleibt 100\n"}},
       {{"print", samples + "/cad-roll.pdf", "--printer", "P", "--paper", "A4", "--output", "/dev/null"},
        kExitOk,
        {"Seite 1 (914 x 1200 mm) wird auf 20 % verkleinert, damit sie auf das Papier (210 x 297 mm) passt\n",
