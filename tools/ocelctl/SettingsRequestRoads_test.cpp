@@ -156,7 +156,8 @@ const std::vector<Row>& Rows() {
        {{"options", "LX44", "--set", "Collate=Uncollated"}},
        {{"options", "LX44", "--set", "Page order=First page on top", "--set", "Copies=4"}},
        1,
-       {"Page order: First page on top was not kept; the driver's constraints chose Last page on top with "},
+       {"Page order: First page on top was not kept; the driver's constraints chose Last page on top with "
+        "Collate: Uncollated and Copies: 4"},
        {},
        {"@PJL SET COPIES = 4"}},
       {"PrintCopiesAndPageOrder",
