@@ -177,6 +177,34 @@ const PlotCase kPlotCases[] = {
      6,
      "PW0.025,1PP0PE<=" + Numbers({1, 1}) + ";PM0PE" + Numbers({3, 0, 0, 3, -3, 0}) + ";PM2EP",
      {"......", ".KKKK.", ".K..K.", ".K..K.", ".KKKK.", "......"}},
+    // A pen two pixels wide, butt ends, on the grid's intersections, the polygon back at its first
+    // point: every corner is joined, the first one too.
+    {"PolygonEdgedBackToItsStart",
+     7,
+     7,
+     "PW0.05,1LA1,1LA2,2PP1PE<=" + Numbers({1, 1}) + ";PM0PE" + Numbers({4, 0, 0, 4, -4, 0, 0, -4}) + ";PM2EP",
+     {"KKKKKK.", "KKKKKK.", "KK..KK.", "KK..KK.", "KKKKKK.", "KKKKKK.", "......."}},
+    // A line type of a dash of two and a gap of one in a pattern of three pixels (0.075 mm), the
+    // pattern from the line's start; "LT" alone draws solid again.
+    {"DashedLineThenSolid",
+     11,
+     6,
+     "PW0.05,1LA1,1PP1UL5,2,1LT5,0.075,1PE<=" + Numbers({0, 2}) + Numbers({10, 0}) + ";LTPE<=" + Numbers({0, 5}) +
+         Numbers({10, 0}) + ";",
+     {"...........", "KK.KK.KK.K.", "KK.KK.KK.K.", "...........", "KKKKKKKKKK.", "KKKKKKKKKK."}},
+    // Dashes of three and gaps of one run on through a corner: the dash across it is joined there.
+    {"DashesRunOnThroughACorner",
+     7,
+     7,
+     "PW0.05,1LA1,1LA2,2PP1UL5,3,1LT5,0.1,1PE<=" + Numbers({0, 1}) + Numbers({5, 0, 0, 5}) + ";",
+     {"KKK.KK.", "KKK.KK.", "....KK.", ".......", "....KK.", "....KK.", "......."}},
+    // An edged polygon's pattern (dashes of six, gaps of two) starts at its first point and runs once
+    // around it: the first dash begins there with its end, the corners inside dashes are joined.
+    {"PolygonEdgedInDashes",
+     7,
+     7,
+     "PW0.05,1LA1,1LA2,2PP1UL5,6,2LT5,0.2,1PE<=" + Numbers({1, 1}) + ";PM0PE" + Numbers({4, 0, 0, 4, -4, 0}) + ";PM2EP",
+     {".KKKKK.", ".KKKKK.", "....KK.", "KK.....", "KKKKK..", "KKKKK..", "......."}},
     // Everything drawn is clipped to the input window (user units, both corners kept centred on
     // the grid).
     {"InputWindowClips",

@@ -54,6 +54,50 @@ std::string Text(double number) {
   return text;
 }
 
+// The line without sides of no length; closed, without its first point again at its end. A line
+// of one point keeps it twice, a side of no length that its ends still draw.
+std::vector<PlotPoint> WithoutEmptySides(const std::vector<PlotPoint>& points, bool closed) {
+  std::vector<PlotPoint> line;
+  for (const PlotPoint& p : points) {
+    if (line.empty() || p.x != line.back().x || p.y != line.back().y) line.push_back(p);
+  }
+  if (closed && line.size() > 2 && line.front().x == line.back().x && line.front().y == line.back().y) line.pop_back();
+  if (line.size() == 1) line.push_back(line.front());
+  return line;
+}
+
+// The dashes of an open line whose pattern, LENGTHS along it from dash to gap to dash, starts at its
+// first point. A dash of no length is a point, drawn as its ends are.
+std::vector<std::vector<PlotPoint>> Dashes(const std::vector<PlotPoint>& line, const std::vector<double>& lengths) {
+  std::vector<std::vector<PlotPoint>> dashes;
+  size_t entry = 0;
+  double left = lengths[0];  // of the entry, still to go
+  const auto on = [&entry] { return entry % 2 == 0; };
+  std::vector<PlotPoint> dash = {line.front()};
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const PlotPoint a = line[i], b = line[i + 1];
+    const double side = std::hypot(b.x - a.x, b.y - a.y);
+    double along = 0;
+    while (side - along >= left) {
+      along += left;
+      const double t = side > 0 ? along / side : 0;
+      const PlotPoint at{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+      if (on()) {
+        dash.push_back(at);
+        dashes.push_back(std::exchange(dash, {}));
+      } else {
+        dash = {at};
+      }
+      entry = (entry + 1) % lengths.size();
+      left = lengths[entry];
+    }
+    left -= side - along;
+    if (on()) dash.push_back(b);
+  }
+  if (on() && dash.size() >= 2) dashes.push_back(std::move(dash));
+  return dashes;
+}
+
 // Reads the numbers and flags of an encoded polyline.
 class EncodedReader {
  public:
@@ -217,7 +261,11 @@ void QxglPlotter::Command(const std::string& mnemonic, const std::vector<double>
     fill.winding = !numbers.empty() && number(0) == 1;
     drawings.push_back(std::move(fill));
   } else if (mnemonic == "EP") {
-    for (const std::vector<PlotPoint>& figure : polygon) StrokeOutline(figure, true);
+    for (const std::vector<PlotPoint>& figure : polygon) StrokeLine(figure, true);
+  } else if (mnemonic == "UL") {
+    SetUserLineType(numbers);
+  } else if (mnemonic == "LT") {
+    SetLineType(numbers);
   } else if (mnemonic == "PD" || mnemonic == "PU") {
     if (!numbers.empty()) Fault(mnemonic + " with coordinates");
     penDown = mnemonic == "PD";
@@ -234,7 +282,7 @@ void QxglPlotter::Command(const std::string& mnemonic, const std::vector<double>
     faults = std::move(met);
   } else if (mnemonic != "BP" && mnemonic != "NP" && mnemonic != "PG" && mnemonic != "RP" && mnemonic != "EC" &&
              mnemonic != "FR" && mnemonic != "AC" && mnemonic != "SV" && mnemonic != "FT" && mnemonic != "RF" &&
-             mnemonic != "LT" && mnemonic != "UL" && mnemonic != "TR") {
+             mnemonic != "TR") {
     Fault("an unknown QX-GL/2 command " + mnemonic);
   }
 }
@@ -372,8 +420,53 @@ void QxglPlotter::DrawTo(PlotPoint to) {
   position = to;
 }
 
+void QxglPlotter::SetUserLineType(const std::vector<double>& numbers) {
+  if (numbers.empty()) return Fault("UL without its type");
+  const long type = std::lround(numbers[0]);
+  if (numbers.size() == 1) {
+    userLineTypes.erase(type);
+    return;
+  }
+  std::vector<double> entries(numbers.begin() + 1, numbers.end());
+  double sum = 0;
+  for (double entry : entries) {
+    if (entry < 0) return Fault("UL with a negative length");
+    sum += entry;
+  }
+  if (sum <= 0) return Fault("UL with no length");
+  userLineTypes[type] = std::move(entries);
+}
+
+void QxglPlotter::SetLineType(const std::vector<double>& numbers) {
+  if (numbers.empty()) {
+    lineType = 0;
+    return;
+  }
+  if (numbers.size() != 3 || std::lround(numbers[2]) != 1 || numbers[1] <= 0) {
+    return Fault("a line type other than LT<type>,<length in millimetres>,1");
+  }
+  lineType = std::lround(numbers[0]);
+  patternLength = numbers[1] * kPlotterUnitsPerMm;
+}
+
+void QxglPlotter::StrokeLine(const std::vector<PlotPoint>& points, bool closed) {
+  if (points.empty()) return;
+  std::vector<PlotPoint> line = WithoutEmptySides(points, closed);
+  const bool point = line.size() == 2 && line[0].x == line[1].x && line[0].y == line[1].y;
+  if (lineType == 0) return StrokeOutline(line, closed && !point);
+  const auto found = userLineTypes.find(lineType);
+  if (found == userLineTypes.end())
+    return Fault("a line in type " + std::to_string(lineType) + ", never defined by UL");
+  double sum = 0;
+  for (double entry : found->second) sum += entry;
+  std::vector<double> lengths;
+  for (double entry : found->second) lengths.push_back(patternLength * entry / sum);
+  if (closed) line.push_back(line.front());
+  for (const std::vector<PlotPoint>& dash : Dashes(line, lengths)) StrokeOutline(dash, false);
+}
+
 void QxglPlotter::EndStroke() {
-  if (stroke.size() >= 2) StrokeOutline(stroke, false);
+  if (stroke.size() >= 2) StrokeLine(stroke, false);
   stroke.clear();
 }
 

@@ -19,14 +19,21 @@
 // - the pen's position and, in polygon mode ("PM0" on, "PM1" closes a figure, "PM2" off and back
 //   to the polygon's first point), the polygon buffer that "FP<rule>" fills (0 alternate,
 //   1 non-zero winding) and "EP" strokes.
+// - the line type: "UL<type>,<dash>,<gap>,<dash>..." defines a pattern of dashes and gaps, each
+//   the share of the pattern its number is of their sum ("UL<type>" alone forgets it);
+//   "LT<type>,<length>,1" draws lines in that pattern, repeated every length millimetres; "LT"
+//   alone draws them solid.
 // Drawing commands: "PE" encoded polylines (below), "PD" with Bezier curves "BR" (relative to the
 // curve's start) and "BZ" (absolute), three points a curve, and "RR<dx>,<dy>", a filled rectangle
-// from the pen's position. Line types, fill patterns and screening are not pictured: lines are
-// solid, fills in the pen's colour. A line's ends reach half the pen's width past its points,
-// except butt ends ("LA1,1"), which stop at them (centred on the grid, where each point names a
-// pixel, they cover that pixel, as a rectangle covers its corner pixels), and round ends ("LA1,4"),
-// a disc about each. Segments meet as "LA2" joins them (2 mitered up to the "LA3" limit, 4 round,
-// 5 beveled); any other join leaves them unjoined.
+// from the pen's position. Fill patterns and screening are not pictured: fills are in the pen's
+// colour. A line is the pen-down points from a move (or an edged polygon's figure, from its first
+// point around back to it); its line type starts at its first point and runs on along it, through
+// its corners, and each dash is drawn as a line of its own. A line's ends reach half the pen's
+// width past its points, except butt ends ("LA1,1"), which stop at them (centred on the grid, where
+// each point names a pixel, they cover that pixel, as a rectangle covers its corner pixels), and
+// round ends ("LA1,4"), a disc about each. Segments meet as "LA2" joins them (2 mitered up to the
+// "LA3" limit, 4 round, 5 beveled); any other join leaves them unjoined. A side of no length
+// joins nothing.
 //
 // "PE": flags and numbers up to ";". A number is base 64, least significant digit first: bytes 63
 // to 126 are digits (the byte less 63) followed by more, a byte of 191 to 254 the last digit (the
@@ -107,6 +114,10 @@ class QxglPlotter {
   void FillRectangle(PlotPoint corner, PlotPoint far);
 
   VectorDrawing Drawing() const;
+  void SetUserLineType(const std::vector<double>& numbers);
+  void SetLineType(const std::vector<double>& numbers);
+  // A line drawn in the line type: solid, or its dashes each a line of its own.
+  void StrokeLine(const std::vector<PlotPoint>& points, bool closed);
   void StrokeOutline(const std::vector<PlotPoint>& points, bool closed);
   // The join's piece at AT between a segment from BEFORE and one to AFTER, for a pen HALF wide.
   std::vector<PlotPoint> JoinOutline(PlotPoint before, PlotPoint at, PlotPoint after, double half) const;
@@ -126,6 +137,9 @@ class QxglPlotter {
   long join = 0;          // LA2: 2 mitered, 4 round, 5 beveled; anything else joins nothing
   double miterLimit = 5;  // LA3: the longest miter, in pen widths
   LONG logicalOperation = 252;
+  std::map<long, std::vector<double>> userLineTypes;  // UL: the dashes and gaps of each type
+  long lineType = 0;                                  // LT: 0 solid
+  double patternLength = 0;                           // LT: the pattern's length, plotter units
   bool penDown = false;
   PlotPoint position;
 
