@@ -277,38 +277,59 @@ LONG CObjVirtualDevice::StartStrokePath(_TStrokeDescription* stroke, const RECTL
 }
 
 LONG CObjVirtualDevice::EndStrokePath() {
+  SendHeldFigure(false);
   const LONG answer = NeedsSecondPass();
   m_pCurrentStroke = nullptr;
   return answer;
 }
 
 void CObjVirtualDevice::MoveTo(const POINTL& point) {
-  m_figure = Figure{point, {}, point, FALSE};
+  SendHeldFigure(false);
+  m_figure.start = m_figure.last = point;
   m_language.MoveTo(Converted(point));
 }
+
+bool CObjVirtualDevice::HoldsFigure() const { return !m_bPolygon && m_pCurrentStroke && IsWide(*m_pCurrentStroke); }
 
 void CObjVirtualDevice::CloseFigure() {
   if (m_bPolygon) {
     m_language.SetPolygonMode(1);
     return;
   }
-  // The printer joins the points of one line only, and a line back at its start ends there: a wide
-  // stroke's closed figure goes on along its first side once more, so that its start corner is
-  // joined as its other corners are. The side is drawn over itself.
-  if (m_pCurrentStroke && IsWide(*m_pCurrentStroke) && m_figure.bHasSecond &&
-      SamePoint(m_figure.last, m_figure.start)) {
-    const POINTL second = m_figure.second;
-    PolyLineTo(1, &second);
+  SendHeldFigure(SamePoint(m_figure.last, m_figure.start));
+}
+
+void CObjVirtualDevice::SendHeldFigure(bool closed) {
+  std::vector<POINTL> points = std::move(m_figure.held);
+  m_figure.held.clear();
+  // The printer joins the points of one line only, and ends a line with its caps even where it
+  // comes back to its start: a closed wide figure is edged as a polygon, which has no ends, is
+  // joined at every corner and runs its line type once around.
+  if (closed && points.size() >= 2) {
+    points.pop_back();
+    m_language.SetPolygonMode(0);
+    SendLine(static_cast<ULONG>(points.size()), points.data());
+    m_language.SetPolygonMode(1);
+    m_language.SetPolygonMode(2);
+    m_language.EndPolyline();
+    m_language.Vector("EP");
+    return;
   }
+  SendLine(static_cast<ULONG>(points.size()), points.data());
 }
 
 void CObjVirtualDevice::PolyLineTo(ULONG count, const POINTL* points) {
   if (!points || count == 0) return;
-  if (!m_figure.bHasSecond) {
-    m_figure.second = points[0];
-    m_figure.bHasSecond = TRUE;
-  }
   m_figure.last = points[count - 1];
+  if (HoldsFigure()) {
+    m_figure.held.insert(m_figure.held.end(), points, points + count);
+    return;
+  }
+  SendLine(count, points);
+}
+
+void CObjVirtualDevice::SendLine(ULONG count, const POINTL* points) {
+  if (!points || count == 0) return;
   m_language.SetRelativeCoordinates(TRUE);
   for (ULONG i = 0; i < count; ++i) m_language.CQXGL2Context::PolyLineTo(Converted(points[i]));
   m_language.SetRelativeCoordinates(FALSE);

@@ -91,6 +91,11 @@ class CObjVirtualDevice : public CDocumentVirtualDevice {
   bool RefusesStroke(const _TStrokeDescription& stroke) const;
   // The first point, polygon mode when filling, the other points.
   void OpenPath(ULONG count, const POINTL* points, bool polygon);
+  // A wide stroke's figure is held until it ends: closed, it is edged as a polygon.
+  bool HoldsFigure() const;
+  void SendHeldFigure(bool closed);
+  // Pen-down points of the open polyline.
+  void SendLine(ULONG count, const POINTL* points);
   // 28.4 fixed point to device pixels, with the odd-width shift of turned pages.
   POINTL Converted(const POINTL& point) const;
   // The band moved to the origin.
@@ -123,13 +128,12 @@ class CObjVirtualDevice : public CDocumentVirtualDevice {
   DWORD m_dwPageRotation = 0;
   // The raster language's source transparency is on (the page starts with it off).
   BOOL m_bSourceTransparent = FALSE;
-  // The figure being stroked, in 28.4 fixed point: where it began, its first point after that and
-  // its last point.
+  // The figure being stroked, in 28.4 fixed point: where it began, its last point and, for a wide
+  // stroke, the points after its start, held until the figure ends open or closed.
   struct Figure {
     POINTL start;
-    POINTL second;
     POINTL last;
-    BOOL bHasSecond;
+    std::vector<POINTL> held;
   };
   Figure m_figure{};
   // The 24-bit rows of the raster in hand come red first (else blue first, and are reordered).

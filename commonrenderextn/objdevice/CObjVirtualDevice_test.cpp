@@ -378,37 +378,47 @@ TEST_F(ObjVirtualDeviceTest, AOnePixelStrokeIsAnEncodedPolylineOfWholePixels) {
                                      ";TR0IW0,0,99,99LA3,10.00PE<=" + Bytes({0xD3, 0xD3, 0x4D, 0xC0, 0xBF})));
 }
 
-// A wide stroke's closed figure goes on along its first side once more, so that the printer joins
-// its start corner; a thin one, a figure that ends elsewhere (a clipped piece of a line) and a figure
-// closed before it is told get nothing more.
-TEST_F(ObjVirtualDeviceTest, AWideStrokesClosedFigureGoesOnAlongItsFirstSide) {
+// A wide stroke's closed figure is edged as a polygon: no ends, every corner joined, its line type
+// once around. Its points are held until the figure ends; a thin one's go out as they come, and a
+// figure that ends elsewhere (a clipped piece of a line) is an open line, as is one ended by the
+// path's end. A figure closed twice is sent once.
+TEST_F(ObjVirtualDeviceTest, AWideStrokesClosedFigureIsEdgedAsAPolygon) {
   // A rectangle from (10, 10) back to it.
   const POINTL box[] = {
       {10 * 16, 10 * 16}, {50 * 16, 10 * 16}, {50 * 16, 30 * 16}, {10 * 16, 30 * 16}, {10 * 16, 10 * 16}};
   const POINTL piece[] = {{10 * 16, 10 * 16}, {50 * 16, 10 * 16}};
+  // From (11, 11), half a pixel on: (40, 0), (0, 20), (-40, 0), each number doubled with its sign in
+  // the lowest bit (80 is 'O' 0xC0, 40 is 0xE7, -40 is 'P' 0xC0, 0 is 0xBF); the way back to the
+  // start is the polygon's own.
+  const std::string sides = Bytes({'O', 0xC0, 0xBF, 0xBF, 0xE7, 'P', 0xC0, 0xBF});
   const struct {
     LONG width;
     const POINTL* points;
     ULONG count;
+    bool close;
     std::string afterClose;
+    std::string atEnd;
   } cases[] = {
-      // From (11, 11), half a pixel on, to (51, 11) again: 80 doubled is 'O' 0xC0, 0 is 0xBF.
-      {3, box, 5, Bytes({'O', 0xC0, 0xBF})},
-      {1, box, 5, ""},
-      {3, piece, 2, ""},
+      {3, box, 5, true, ";PM0PE" + sides + ";PM1PM2EP", ""},
+      {1, box, 5, true, "", ""},
+      {3, piece, 2, true, Bytes({'O', 0xC0, 0xBF}), ""},
+      {3, box, 5, false, "", sides + Bytes({0xBF, 0xE8})},
   };
   for (const auto& c : cases) {
     StartPage();
     _TStrokeDescription stroke = Stroke(c.width, 0xFF0000);
     stroke.lJoin = STROKE_JOIN_MITER;
-    stroke.lEnd = STROKE_END_BUTT;
+    stroke.lEnd = STROKE_END_SQUARE;
     ASSERT_EQ(device->StartStrokePath(&stroke, nullptr, c.count, c.points), VD_TAKEN);
     Take();
-    device->CloseFigure();
-    EXPECT_EQ(Visible(Take()), Visible(c.afterClose)) << c.width << " " << c.count;
-    device->CloseFigure();
-    EXPECT_EQ(Take(), "") << "closed once";
+    if (c.close) {
+      device->CloseFigure();
+      EXPECT_EQ(Visible(Take()), Visible(c.afterClose)) << c.width << " " << c.count;
+      device->CloseFigure();
+      EXPECT_EQ(Take(), "") << "closed once";
+    }
     device->EndStrokePath();
+    EXPECT_EQ(Visible(Take()), Visible(c.atEnd)) << c.width << " " << c.count;
   }
 }
 
@@ -428,21 +438,21 @@ TEST_F(ObjVirtualDeviceTest, AWideStrokesCurveIsPointsOfItsLine) {
     device->PolyBezierTo(3, straight);
     const std::string curve = Take();
     device->PolyBezierTo(3, bent);
-    const std::string second = Take();
     device->PolyLineTo(1, &down);
-    const std::string line = Take();
     device->EndStrokePath();
     if (width == 1) {
       EXPECT_EQ(Visible(curve), Visible(";PDBR10,0,20,0,30,0")) << "whole pixels, relative to the curve's start";
       continue;
     }
-    // The straight curve is one side 30 pixels on: 60 doubled is 0xFB, 0 is 0xBF.
-    EXPECT_EQ(Visible(curve), Visible(Bytes({0xFB, 0xBF})));
-    // The bent one is sides of the same line (the line is never ended for a curve command), and the
-    // line goes on from its end.
-    EXPECT_EQ(second.find(';'), std::string::npos) << Visible(second);
-    EXPECT_GE(second.size(), 8u * 2) << Visible(second);
+    // The wide figure goes out when it ends: the straight curve is one side 30 pixels on (60 doubled
+    // is 0xFB, 0 is 0xBF), the bent one sides of the same line (the line is never ended for a curve
+    // command), and the line goes on from its end 30 pixels down (60 doubled, 0xFB).
+    EXPECT_EQ(curve, "");
+    const std::string line = Take();
+    EXPECT_EQ(Visible(line.substr(0, 2)), Visible(Bytes({0xFB, 0xBF})));
     EXPECT_EQ(line.find(';'), std::string::npos) << Visible(line);
+    EXPECT_GE(line.size(), 2u + 8u * 2 + 2u) << Visible(line);
+    EXPECT_EQ(Visible(line.substr(line.size() - 2)), Visible(Bytes({0xBF, 0xFB})));
   }
 }
 

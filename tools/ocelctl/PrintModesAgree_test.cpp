@@ -606,12 +606,20 @@ std::string Differences(const LaidPage& raster, const LaidPage& vector, const st
 
 constexpr int kPageShards = 4;
 
-class PrintModesAgreePagesTest : public PrintModesAgreeTest, public ::testing::WithParamInterface<int> {
+// Shards of a table of pages, with a small form, "Card", for the pages that need no more.
+class PrintModesAgreeShardsTest : public PrintModesAgreeTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     PrintModesAgreeTest::SetUp();
     const Outcome added = RunVerb<FormsVerb>({"add", "LX44", "Card", "4x3in"});
     ASSERT_EQ(added.code, kExitOk) << added.err;
+  }
+};
+
+class PrintModesAgreePagesTest : public PrintModesAgreeShardsTest {
+ protected:
+  void SetUp() override {
+    PrintModesAgreeShardsTest::SetUp();
     WriteClippedPicture();
   }
 };
@@ -653,5 +661,112 @@ TEST_P(PrintModesAgreePagesTest, EveryPixelOfThePageIsTheSameInBothModes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, PrintModesAgreePagesTest, ::testing::Range(0, kPageShards));
+
+// Outlines drawn in one style of ends, corners and dashes: closed ones (a rectangle, a slanted
+// triangle, a hexagon whose corners are not square, a wider square closed by "Z") and an open one
+// with corners. Dashed, the outlines lie on whole pixels at 300 dpi (multiples of 1.2 pt) and the
+// dashes are 42.45 and 21.45 pixels, so that the pattern the printer is told in whole pixels, one
+// more a pattern, is the pattern drawn; its ends are butt ends, which leave each dash as long as it
+// is drawn.
+struct OutlineRow {
+  const char* style;  // the stroke's cap, join and dash, as the job writes them
+  bool dashed = false;
+  int dpi = 300;
+  LONG reach = 1;  // how far apart the modes may lay a colour's pixels
+};
+
+constexpr OutlineRow kOutlineRows[] = {
+    {"cap butt join miter"},
+    {"cap butt join round"},
+    {"cap butt join bevel"},
+    {"cap square join miter"},
+    {"cap square join round"},
+    {"cap square join bevel"},
+    {"cap round join miter"},
+    {"cap round join round"},
+    {"cap round join bevel"},
+    {"cap butt join miter dash 10.188 5.148", true},
+    {"cap butt join round dash 10.188 5.148", true},
+    {"cap butt join bevel dash 10.188 5.148", true},
+    // Finer resolutions, where the pen table's pens are up to two pixels wider than the lines.
+    {"cap square join bevel", false, 600, 2},
+    {"cap round join bevel", false, 1200, 2},
+};
+
+// The outlines' colours, each its own.
+constexpr DWORD kOutlineColours[] = {0xFF0000, 0x0000FE, 0x00C000, 0xC000C0, 0x008080};
+
+std::string OutlinePage(const OutlineRow& row) {
+  const std::string style = row.style;
+  if (row.dashed) {
+    return "page 288 216\n"
+           "stroke #FF0000 3 " +
+           style +
+           " rect 24 24 72 48\n"
+           "stroke #0000FE 3 " +
+           style +
+           " path M 120 24 L 216 24 L 216 96 L 120 96 Z\n"
+           "stroke #00C000 3 " +
+           style +
+           " path M 240 24 L 264 24 L 264 120 L 240 120 Z\n"
+           "stroke #C000C0 3 " +
+           style +
+           " path M 24 120 L 108 120 L 108 180 L 48 180\n"
+           "stroke #008080 6 " +
+           style + " path M 120 120 L 216 120 L 216 192 L 120 192 Z\n";
+  }
+  return "page 288 216\n"
+         "stroke #FF0000 3 " +
+         style +
+         " rect 20 20 60 40\n"
+         "stroke #0000FE 3 " +
+         style +
+         " path M 110 20 L 180 30 L 130 70 Z\n"
+         "stroke #00C000 3 " +
+         style +
+         " path M 200 40 L 225 25 L 250 40 L 250 70 L 225 85 L 200 70 Z\n"
+         "stroke #C000C0 3 " +
+         style +
+         " path M 20 100 L 90 100 L 90 150 L 40 170\n"
+         "stroke #008080 6 " +
+         style + " path M 120 110 L 200 110 L 200 180 L 120 180 Z\n";
+}
+
+constexpr int kOutlineShards = 3;
+
+using PrintModesAgreeOutlinesTest = PrintModesAgreeShardsTest;
+
+// A closed outline has no ends, whatever its cap: each corner, its first one too, is joined as its
+// join says, and its dashes run once around it from its first point; an open one ends in its caps.
+// The whole page is the same in both modes, each pixel within a pixel of its colour in the other.
+TEST_P(PrintModesAgreeOutlinesTest, EveryCapJoinAndDashLiesOnTheSamePixelsInBothModes) {
+  const std::vector<OutlineRow> rows(std::begin(kOutlineRows), std::end(kOutlineRows));
+  for (const OutlineRow& row : verbtest::Shard(rows, GetParam(), kOutlineShards)) {
+    std::vector<Known> withinReach;
+    for (const DWORD colour : kOutlineColours) withinReach.push_back(Known{colour & kColourBits, row.reach});
+    jobinputtest::WriteFile(job, OutlinePage(row));
+    std::vector<std::string> faults;
+    const Row card{"Card"};
+    const std::string raster = Print(card, false, faults, row.dpi);
+    const std::string vector = Print(card, true, faults, row.dpi);
+    if (!raster.empty() && !vector.empty()) {
+      const LaidPage rasterPage = Lay(raster, faults);
+      const LaidPage vectorPage = Lay(vector, faults);
+      std::vector<DWORD> seen;
+      const std::string differences = Differences(rasterPage, vectorPage, withinReach, seen);
+      if (!differences.empty()) faults.push_back("pixels differ:" + differences);
+      for (const DWORD colour : kOutlineColours) {
+        if (std::find(rasterPage.pixels.begin(), rasterPage.pixels.end(), colour & kColourBits) ==
+            rasterPage.pixels.end())
+          faults.push_back("raster: no outline in its colour");
+      }
+    }
+    std::string text;
+    for (const std::string& fault : faults) text += "\n    " + fault;
+    EXPECT_TRUE(faults.empty()) << row.style << " at " << row.dpi << " dpi:" << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard, PrintModesAgreeOutlinesTest, ::testing::Range(0, kOutlineShards));
 
 }  // namespace printmodesagree
