@@ -155,8 +155,10 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
                          int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
   DeviceContext* dc = ContextOf(hdc);
   if (dc == nullptr) return 0;
+  // Nothing is drawn on a context without a surface (its last error says why).
+  if (dc->Target() == nullptr) return 0;
   DibFormat dib;
-  if (lpBits == nullptr || !dib.Read(lpbmi, iUsage, dc->state().palette->entries) || dc->Target() == nullptr) {
+  if (lpBits == nullptr || !dib.Read(lpbmi, iUsage, dc->state().palette->entries)) {
     return RefusedCall(0);
   }
   const DibSurface source(dib, lpBits, dib.height);
@@ -172,8 +174,10 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
                              UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse) {
   DeviceContext* dc = ContextOf(hdc);
   if (dc == nullptr) return 0;
+  // Nothing is drawn on a context without a surface (its last error says why).
+  if (dc->Target() == nullptr) return 0;
   DibFormat dib;
-  if (lpvBits == nullptr || !dib.Read(lpbmi, ColorUse, dc->state().palette->entries) || dc->Target() == nullptr) {
+  if (lpvBits == nullptr || !dib.Read(lpbmi, ColorUse, dc->state().palette->entries)) {
     return RefusedCall(0);
   }
   LONG first, lines;

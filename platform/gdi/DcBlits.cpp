@@ -116,8 +116,10 @@ BOOL BlitBetween(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hd
   if (dst == nullptr) return FALSE;
   const ULONG rop3 = (rop >> 16) & 0xFF;
   if (!RopUsesSource(rop3)) return BlitOnto(*dst, xDest, yDest, wDest, hDest, nullptr, rop) ? TRUE : FALSE;
+  // Nothing is drawn on a context without a surface (its last error says why).
+  if (dst->Target() == nullptr) return FALSE;
   DeviceContext* src = ContextOf(hdcSrc);
-  if (src == nullptr || src->state().bitmap == nullptr || dst->Target() == nullptr) return RefusedCall();
+  if (src == nullptr || src->state().bitmap == nullptr) return RefusedCall();
   std::shared_ptr<GdiBitmap> converted;
   const std::shared_ptr<GdiBitmap> bitmap = src->state().bitmap;
   const XlateOwner xlate = dst->TranslationFrom(*bitmap, src->state().bkColor, &converted);

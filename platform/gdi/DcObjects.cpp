@@ -6,6 +6,7 @@
 #include "DcCall.h"
 #include "GdiStock.h"
 #include "standin/GdiDrawing.h"
+#include "standin/PrinterNames.h"
 
 namespace {
 
@@ -51,8 +52,14 @@ extern "C" {
 HDC WINAPI CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR, const void*) {
   if (pwszDriver == nullptr && pwszDevice == nullptr) return RefusedCall<HDC>(nullptr);
   if (IsDisplay(pwszDriver)) return standin::CreateScreenDC({0, 0}, nullptr, 0);
+  // A printer's context is made for a printer there is: a wrong name gets the error its opening gets.
+  const DWORD refused = pwszDevice != nullptr ? standin::CheckPrinterName(pwszDevice) : ERROR_INVALID_PRINTER_NAME;
+  if (refused != ERROR_SUCCESS) {
+    SetLastError(refused);
+    return nullptr;
+  }
   // A printer's context: it measures and enumerates fonts (the machine's and the printer's own),
-  // and has no surface to draw on here.
+  // and has no surface to draw on here (drawing on it fails with ERROR_NOT_SUPPORTED).
   HDC printer = DeviceContext::Create(DeviceContext::Kind::kPrinter, nullptr, {0, 0}, nullptr);
   DeviceContext* context = DeviceContext::Find(printer);
   try {

@@ -402,6 +402,12 @@ bool DeviceContext::DrawFigures(const DcFigures& figures, bool fill, bool stroke
   return drawn;
 }
 
+SURFOBJ* DeviceContext::Target() const {
+  if (m_state.bitmap != nullptr) return m_state.bitmap->Surface();
+  if (m_kind == Kind::kPrinter) SetLastError(ERROR_NOT_SUPPORTED);
+  return nullptr;
+}
+
 bool DeviceContext::PaintRegion(const GdiRegion& region, const GdiBrush* brush, ULONG rop3) {
   SURFOBJ* target = Target();
   if (target == nullptr) return false;

@@ -90,7 +90,9 @@ class DeviceContext {
   // The clip (visible area and clip region) in the context's device coordinates.
   GdiRegion ClipInDevice() const;
 
-  SURFOBJ* Target() const { return m_state.bitmap != nullptr ? m_state.bitmap->Surface() : nullptr; }
+  // The surface drawn on; null for a printer's context, which has none here (no document of an
+  // application is printed through one), with the last error ERROR_NOT_SUPPORTED.
+  SURFOBJ* Target() const;
   ULONG ValueOf(COLORREF color) const;
   COLORREF ColorOf(ULONG value) const;
   COLORREF PenColor() const;
