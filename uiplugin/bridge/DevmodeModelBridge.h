@@ -125,6 +125,7 @@ class DevmodeModelBridge {
   static bool CurrentOptionKeyword(IZoruSnapShot* snapshot, DWORD featureId, char* keyword, size_t bytes);
 
   CZoruConfigController* Controller() const { return m_controller; }
+  CZoruDevmode* DevmodeObject() const { return m_devmodeObject; }
   IZoruSnapShot* Snapshot() const;
 
  private:

@@ -24,6 +24,8 @@ constexpr DWORD kMediaTypeKey = 4116 - 4103;
 constexpr DWORD kPhotoGloss = 6;
 constexpr SHORT kLetter = 1;
 constexpr SHORT kUserSize = 256;
+constexpr SHORT kMonochrome = 1;  // dmColor
+constexpr SHORT kColour = 2;
 // The settings keys of the paper's width and length, its four margins (micrometres) and the margin
 // layout the job's header names.
 constexpr DWORD kPaperWidthKey = 321;
@@ -100,6 +102,7 @@ TEST_F(ApplicationDevmodeTest, DocumentPropertiesMergesTheApplicationsDevmodeThr
   SetKey(Public(application), kMediaTypeKey, kPhotoGloss);
   Public(application)->dmCopies = 3;
   Public(application)->dmICMIntent = 3;
+  Public(application)->dmColor = kMonochrome;
   Public(application)->dmFields |= DM_COPIES | DM_ICMINTENT | DM_COLOR;
 
   std::vector<BYTE> merged(application.size());
@@ -109,10 +112,12 @@ TEST_F(ApplicationDevmodeTest, DocumentPropertiesMergesTheApplicationsDevmodeThr
   EXPECT_EQ(Public(merged)->dmCopies, 3);
   EXPECT_EQ(Public(merged)->dmICMIntent, 3u);
   EXPECT_NE(Public(merged)->dmFields & DM_ICMINTENT, 0u);
-  // A field the driver does not take over is not claimed as set.
-  EXPECT_EQ(Public(merged)->dmFields & DM_COLOR, 0u);
+  // A field the driver does not take over from an application tells the settings: colour.
+  EXPECT_EQ(Public(merged)->dmColor, kColour);
   EXPECT_TRUE(IsPrivateDevmodeValid(Public(merged)));
   EXPECT_EQ(Key(Public(merged), kMediaTypeKey), kPhotoGloss);
+  // The application's public choices are the block's settings too.
+  EXPECT_EQ(PrivateDmOfDevmode(Public(merged))->lPublicCopies, 3);
 
   // Without the input buffer flag the driver's default comes out.
   std::vector<BYTE> fresh(application.size());

@@ -117,6 +117,7 @@ HRESULT CTarnuUnidrvPlugin::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
     if (m_poZoruDevmode == nullptr) m_poZoruDevmode = std::make_unique<CZoruDevmode>();
     // The core driver keeps the block only when the devmode object answered.
     const HRESULT result = m_poZoruDevmode->DevMode(dwMode, pOemDMParam);
+    if (dwMode == OEMDM_MERGE && SUCCEEDED(result)) return MergeApplicationChoices(pOemDMParam);
     if (dwMode != OEMDM_DEFAULT || FAILED(result) || pOemDMParam->pOEMDMOut == nullptr) return result;
     // Defaults made while a read of the product data failed are not the defaults; a printer
     // without product data keeps the block the devmode object wrote.

@@ -158,6 +158,9 @@ class CTarnuUnidrvPlugin : public IPrintOemUI2,
   // with all it derives (the job's commands among it), so that the defaults print as the settings
   // of the sheets do. False, with the block as it was, when the model cannot write it.
   [[nodiscard]] bool WriteDefaultsThroughModel(POEMDMPARAM parameters);
+  // A merged devmode made whole with the application's choices, as the document events make one
+  // (CTarnuUIEvents::MergeApplicationDevmode): S_OK, or E_FAIL when the choices cannot be taken.
+  [[nodiscard]] HRESULT MergeApplicationChoices(POEMDMPARAM parameters);
   // Printer upgrade and printer events (CTarnuUnidrvPluginPrinterEvents.cpp).
   // Records the thread's data-file version as the printer's previous driver version and drops the
   // printer's cached data-file path.

@@ -30,6 +30,18 @@ bool CTarnuUnidrvPlugin::WriteDefaultsThroughModel(POEMDMPARAM parameters) {
   return bridge.StoreBlock(block);
 }
 
+HRESULT CTarnuUnidrvPlugin::MergeApplicationChoices(POEMDMPARAM parameters) {
+  // Without both public devmodes there are no application's fields to merge.
+  if (parameters->pPublicDMIn == nullptr || parameters->pPublicDMOut == nullptr) return S_OK;
+  CTarnuUIEvents events;
+  if (events.MergeApplicationDevmode(parameters->hPrinter, *parameters->pPublicDMIn, parameters->pPublicDMOut)) {
+    return S_OK;
+  }
+  ZLogMessage(LogLevel::Error, u"CTarnuUnidrvPlugin::MergeApplicationChoices", __LINE__,
+              u"The application's devmode could not be merged into the settings");
+  return E_FAIL;
+}
+
 bool CTarnuUnidrvPlugin::HasGlueObjects(LPCWSTR method, LPCWSTR noSnapshot) {
   LPCWSTR missing = nullptr;
   if (m_pZoruConfigController == nullptr) {

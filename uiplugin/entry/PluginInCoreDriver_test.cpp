@@ -14,6 +14,7 @@
 #include "ControllerTestSupport.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
 #include "uiplugin/entry/CTarnuUnidrvPlugin.h"
+#include "uiplugin/settings/CZoruSettingsManager.h"
 
 namespace {
 
@@ -91,18 +92,31 @@ TEST_F(PluginInCoreDriverTest, DefaultDevmodeCarriesTheDataFilesPrivateBlock) {
 }
 
 TEST_F(PluginInCoreDriverTest, MergeKeepsTheApplicationsFieldsAndTheValidPrivateBlock) {
+  constexpr DWORD kMediaTypeKey = 4116 - 4103;
+  constexpr DWORD kPhotoGloss = 6;
   std::vector<BYTE> input = driver->DefaultDevmode();
   Public(input)->dmCopies = 3;
   Public(input)->dmFields |= DM_COPIES;
   _TPrivateDm* inputBlock = nullptr;
   ASSERT_TRUE(FindPrivateDevmode(Public(input), &inputBlock));
-  inputBlock->dwHorzResolution = 1200;
+  CZoruSettingsManager settings;
+  ASSERT_TRUE(settings.Init(printer));
+  ASSERT_TRUE(settings.ImportFromDevmode(inputBlock, 0));
+  ASSERT_TRUE(settings.SetDword(kMediaTypeKey, kPhotoGloss));
+  ASSERT_TRUE(settings.ExportToDevmode(inputBlock));
 
   std::vector<BYTE> merged = driver->MergeDevmode(Public(input), input.size());
   EXPECT_EQ(Public(merged)->dmCopies, 3);
   _TPrivateDm* block = nullptr;
   ASSERT_TRUE(FindPrivateDevmode(Public(merged), &block));
-  EXPECT_EQ(block->dwHorzResolution, 1200u);
+  CZoruSettingsManager mergedSettings;
+  DWORD media = 0;
+  ASSERT_TRUE(mergedSettings.Init(printer));
+  ASSERT_TRUE(mergedSettings.ImportFromDevmode(block, 0));
+  ASSERT_TRUE(mergedSettings.GetDword(kMediaTypeKey, &media));
+  EXPECT_EQ(media, kPhotoGloss);
+  // The application's copy count is in the settings too.
+  EXPECT_EQ(block->lPublicCopies, 3);
 
   // An application's devmode without the driver's parts keeps the default ones.
   DEVMODEW bare{};

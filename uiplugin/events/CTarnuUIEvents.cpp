@@ -10,6 +10,7 @@
 
 #include "common/devmode/CZoruPrivateDevmodeSettingsImporter.h"
 #include "common/devmode/PrivateDmBlock.h"
+#include "common/data/FailedReadWatch.h"
 #include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/VOZException.h"
@@ -23,6 +24,7 @@
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "common/settings/SettingsValueCodes.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
+#include "uiplugin/constraints/CZoruConstraintManager.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/devmode/CZoruDevmode.h"
 #include "uiplugin/devmode/FindPrivateDevmode.h"
@@ -79,6 +81,24 @@ bool IsDevmodeUsable(DEVMODEW* devmode) {
   _TPrivateDm* block = nullptr;
   return IsDevmodeValid(devmode) && FindPrivateDevmode(devmode, &block) &&
          (block->cbPayload == 0 || CZoruPrivateDevmodeSettingsImporter::IsReadableBlock(block));
+}
+
+// The features whose public field in the devmode holds a choice other than the block's, as a
+// document event finds them: altered against the mirror the settings keep, and a choice by the one
+// rule of the public fields.
+std::list<DWORD> ChoicesOtherThanTheBlocks(CZoruSettingsManager& settings, const DEVMODEW& devmode,
+                                           const _TPrivateDm& block) {
+  std::list<DWORD> features;
+  // None altered is answered false as well.
+  static_cast<void>(settings.PublicDevmodeFeaturesAltered(&devmode, &features));
+  features.remove_if([&](DWORD featureId) {
+    for (const PublicDevmodeFields::ApplicationField& field : PublicDevmodeFields::ApplicationFields) {
+      LONG value = 0;
+      if (field.featureId == featureId) return !PublicDevmodeFields::ApplicationChoice(devmode, block, field, &value);
+    }
+    return true;
+  });
+  return features;
 }
 
 }  // namespace
@@ -288,6 +308,54 @@ HRESULT CTarnuUIEvents::BringDevmodeIntoModel(HANDLE hPrinter, HDC hdc, int esca
   m_pWorkingCopy = nullptr;
   *piResult = DOCUMENTEVENT_SUCCESS;
   return S_OK;
+}
+
+bool CTarnuUIEvents::MergeApplicationDevmode(HANDLE hPrinter, const DEVMODEW& application, DEVMODEW* merged) {
+  constexpr WCHAR kThis[] = u"CTarnuUIEvents::MergeApplicationDevmode";
+  _TPrivateDm* block = nullptr;
+  // A devmode without the driver's block has no settings to keep in step with.
+  if (merged == nullptr || !FindPrivateDevmode(merged, &block)) return true;
+  // Only what the application set and changed is its choice; the public fields it did not set tell
+  // the block's settings (the user's), not the defaults the merge started from.
+  // A block the settings cannot read is left to the model's road that reads it (a document event).
+  CZoruSettingsManager settings;
+  if (!settings.Init(hPrinter) || !settings.ImportFromDevmode(block, 1)) return true;
+  const std::list<DWORD> chosen = ChoicesOtherThanTheBlocks(settings, application, *block);
+  // The colour the driver wrote into dmColor has no mirror in the block: a merge that did not take
+  // it over tells another colour than the settings.
+  const bool colourDropped = (application.dmFields & DM_COLOR) != 0 && merged->dmColor != application.dmColor;
+  if (chosen.empty() && !colourDropped && ChoicesOtherThanTheBlocks(settings, *merged, *block).empty()) return true;
+  // A model of its own: the plug-in object's may be showing the sheets of other settings.
+  DevmodeModelBridge model;
+  const FailedReadWatch failedReads;
+  if (!model.Build(hPrinter, CZoruConfigController::ModeConversions)) {
+    ZLogMessage(LogLevel::Error, kThis, __LINE__, u"The model could not be built");
+    return false;
+  }
+  // The constraints run as on the print road's document events.
+  static_cast<void>(model.Controller()->CreateConstraints(CZoruConstraintManager::ModeBackground));
+  const ScopeExit forget([this] { ClearMembers(); });
+  m_pController = model.Controller();
+  m_pZoruDevmode = model.DevmodeObject();
+  m_ptDevmode = merged;
+  m_applicationChanged = chosen;
+  // As in a document event, a choice the model holds already answers failure and changes nothing;
+  // a block the model cannot take leaves no working copy.
+  if (!chosen.empty()) {
+    static_cast<void>(UpdateSnapshotFromDevmode());
+  } else if (GetPrivateDevmode() == ZORU_SUCCESS &&
+             !Bridge(m_pController).Load(m_pWorkingCopy, m_ptZoruOemDevmode, 0)) {
+    FreeWorkingCopy();
+  }
+  // Settings the model cannot read are not made whole here: the merged devmode stays as it was.
+  if (m_pWorkingCopy == nullptr) return !failedReads.Failed();
+  Bridge(m_pController).WritePublicFields(m_pWorkingCopy, m_ptZoruOemDevmode, DevmodeModelBridge::Road::Document);
+  if ((!chosen.empty() && !StoreMergedSettings()) || failedReads.Failed()) {
+    ZLogMessage(LogLevel::Error, kThis, __LINE__, u"The application's choices are not in the settings");
+    return false;
+  }
+  std::memcpy(merged, m_pWorkingCopy, m_dwWorkingSize);
+  return true;
 }
 
 void CTarnuUIEvents::ReadPdlType(LONG* pdlType) {

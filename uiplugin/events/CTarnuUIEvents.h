@@ -45,6 +45,13 @@ class CTarnuUIEvents : public IZoruUIEvents {
   // Public fields that differ from the block's mirrors become user selections.
   [[nodiscard]] HRESULT MergeFromPublicDevmode(CZoruConfigController* controller, const DEVMODEW* publicDevmode,
                                                const _TPrivateDm* privateDevmode);
+  // A merge of an application's devmode (DocumentPropertiesW with an input devmode) made whole, as
+  // a document event makes the application's devmode whole: the public fields the application set
+  // and changed are chosen in a model of the merged block, through the constraints, and the changed
+  // settings and the model's public fields are written into the merged devmode. A merged devmode
+  // without such a choice whose public fields already tell its block, or without a block, is left
+  // as it is. False, with the merged devmode as it was, when the model cannot take the choices.
+  [[nodiscard]] bool MergeApplicationDevmode(HANDLE hPrinter, const DEVMODEW& application, DEVMODEW* merged);
   // The snapshot's selections into the public fields of a devmode.
   [[nodiscard]] DWORD MergeToPublicDevmode(CZoruConfigController* controller, DEVMODEW* publicDevmode,
                                            IPrintCoreHelper* coreHelper);
