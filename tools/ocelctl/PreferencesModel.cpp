@@ -294,8 +294,10 @@ std::u16string PreferencesModel::Text(DWORD featureId) {
 }
 
 bool PreferencesModel::Store() {
-  // Preferences a person stores are no longer the ones a PrintTicket brought.
+  // Preferences a person stores are no longer the ones a PrintTicket brought. The device settings
+  // among them go where the driver reads them, as the sheets' OK stores them.
   return m_bridge->StoreChosen(Devmode(), m_block, DevmodeModelBridge::Road::Preferences) &&
+         m_bridge->Controller()->StoreFeaturesKeptPerUser() == ZORU_SUCCESS &&
          OptionsVerb::StorePreferences(WideToUtf8(m_name), m_devmode);
 }
 

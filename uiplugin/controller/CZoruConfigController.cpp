@@ -761,23 +761,32 @@ HRESULT CZoruConfigController::DevicePropertySheets(PPROPSHEETUI_INFO info, LPAR
           }
         }
       }
-      std::list<DWORD> storedFeatures;
-      if (m_pSnapShot != nullptr && m_pSnapShot->GetStoredFeatureIDs(&storedFeatures) != 0) {
-        if (cZoruRegFeatureDataAccess(m_pSnapShot.get()).SaveFeatureDataToReg(storedFeatures, m_pConfigWorker.get()) !=
-            ZORU_SUCCESS) {
-          ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"The features' data could not be stored");
-        }
-      }
-      if (m_pConfigWorker != nullptr) {
-        CHstIOWrapper& wrapper = m_pConfigWorker->HostIOWrapper();
-        wrapper.SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
-        wrapper.ClearMediaState();
-      }
+      // Logged where it fails; the sheets close all the same.
+      static_cast<void>(StoreFeaturesKeptPerUser());
       return kSheetHandled;
     }
     default:
       return 0;
   }
+}
+
+DWORD CZoruConfigController::StoreFeaturesKeptPerUser() {
+  DWORD status = ZORU_SUCCESS;
+  std::list<DWORD> storedFeatures;
+  if (m_pSnapShot != nullptr && m_pSnapShot->GetStoredFeatureIDs(&storedFeatures) != 0) {
+    status = cZoruRegFeatureDataAccess(m_pSnapShot.get()).SaveFeatureDataToReg(storedFeatures, m_pConfigWorker.get());
+    if (status != ZORU_SUCCESS) {
+      ZLogMessage(LogLevel::Error, u"CZoruConfigController::StoreFeaturesKeptPerUser", __LINE__,
+                  u"The features' data could not be stored");
+    }
+  }
+  if (m_pConfigWorker != nullptr) {
+    // The next media query asks the printer again, as the device settings may now say.
+    CHstIOWrapper& wrapper = m_pConfigWorker->HostIOWrapper();
+    wrapper.SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
+    wrapper.ClearMediaState();
+  }
+  return status;
 }
 
 IZoruPresentationIntf* CZoruConfigController::ShowPopup(ZoruRequestBlock* request) {

@@ -197,6 +197,10 @@ class CZoruConfigController : public IZoruSnapShotOwner,
   [[nodiscard]] DWORD GetFeatureClass(DWORD classId, IZoruFeature** feature) override;
   // The object that serves a feature: snapshot presence, class id, object; null when a step fails.
   IZoruFeature* FeatureObject(DWORD featureId);
+  // The selections of the features kept per user and printer rather than in the devmode (the
+  // device settings) stored where the driver reads them, and the printer asked again at the next
+  // media query: what the sheets do when closed with OK. ZORU_FAILURE when they cannot be stored.
+  [[nodiscard]] DWORD StoreFeaturesKeptPerUser();
   [[nodiscard]] DWORD getFeatureCustomData(DWORD featureId, void* buffer) override;
   // Settings Dword key 0 of the kept devmode.
   bool DevmodeApplicationFlags(DWORD* flags) override;
