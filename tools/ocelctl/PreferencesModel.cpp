@@ -338,12 +338,18 @@ std::string PreferencesModel::Read() {
   const FailedReadWatch failedReads;
   static_cast<void>(m_bridge->Load(Devmode(), m_block, 0));
   if (failedReads.Failed()) return "the printer's product data could not be read whole";
-  // The sheets load their settings before the QuickSet feature checks its set against them; the
-  // model here was built on the driver's defaults. Checked again on the settings loaded, the paper,
-  // source, copies and collate they hold are the user's own, which a predefined set keeps.
-  if (IZoruFeature* quickSets = m_bridge->Controller()->FeatureObject(TARNU_FEATURE_QUICKSET)) {
+  // The sheets load their settings before the feature objects read them; the model here was built
+  // on the driver's defaults, so these read them again from the settings loaded: the QuickSet
+  // feature checks its set against the paper, source, copies and collate the user holds (a
+  // predefined set keeps them), and the greyscale and colour adjustments take the stored sliders
+  // that their pop-ups' knobs and After previews show.
+  for (const DWORD featureId :
+       {static_cast<DWORD>(TARNU_FEATURE_QUICKSET), static_cast<DWORD>(kFeatureGrayscaleLightness),
+        static_cast<DWORD>(kFeatureLightness)}) {
     // Its own failure is logged by the object, as at the build.
-    static_cast<void>(quickSets->CreateOptionPost());
+    if (IZoruFeature* owner = m_bridge->Controller()->FeatureObject(featureId)) {
+      static_cast<void>(owner->CreateOptionPost());
+    }
   }
   // The previews' controls are shown as the sheets open for the printer's connection: the EPS
   // preview on the maker's port, the preview before printing on a USB or network port (elsewhere

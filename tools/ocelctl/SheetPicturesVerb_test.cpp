@@ -7,7 +7,9 @@
 #include <winuser.h>
 #include <commctrl.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 #include <set>
@@ -19,6 +21,7 @@
 #include "standin/PngPicture.h"
 #include "standin/Resources.h"
 #include "standin/Screen.h"
+#include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
@@ -118,6 +121,35 @@ TEST_F(SheetPicturesVerbTest, ThePreferencesPagesAndPopUpsArePicturedAtTheirTemp
                   {"popup-258-QuicksetSave.png", 258},
                   {"popup-259-CustomPaper.png", 259},
                   {"popup-920-PaperSizeTree.png", 920}});
+}
+
+// The pop-ups are pictured on the stored settings, as the sheets open them: the greyscale pop-up's
+// After preview is darker with the stored lightness and takes the stored colour cast, where the
+// defaults leave it grey.
+TEST_F(SheetPicturesVerbTest, TheGreyscalePopUpShowsTheStoredAdjustments) {
+  const auto afterPreviewPixel = [&](const std::string& folder) -> std::uint32_t {
+    EXPECT_EQ(Run(SheetPicturesVerb::Sheets::Preferences, {"LX44", "--png", folder}).code, kExitOk);
+    std::string error;
+    const std::optional<PngPicture> picture =
+        PngPicture::Read(folder + "/popup-188-AdvancedColorBalanceAdjustments.png", error);
+    EXPECT_TRUE(picture.has_value()) << error;
+    // The sky of the After picture.
+    return picture.has_value() ? picture->Pixel(260, 70) : 0;
+  };
+  const auto channel = [](std::uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); };
+  ASSERT_EQ(
+      verbtest::RunVerb<OptionsVerb>({"LX44", "--set", "Advanced color adjustments=On", "--set", "Color=Grayscale"})
+          .code,
+      kExitOk);
+  const std::uint32_t plain = afterPreviewPixel(Root() + "/plain");
+  EXPECT_EQ(channel(plain, 16), channel(plain, 8));
+  EXPECT_EQ(channel(plain, 8), channel(plain, 0));
+  ASSERT_EQ(
+      verbtest::RunVerb<OptionsVerb>({"LX44", "--set", "Grayscale lightness=-20", "--set", "Midtone color X=20"}).code,
+      kExitOk);
+  const std::uint32_t adjusted = afterPreviewPixel(Root() + "/adjusted");
+  EXPECT_GT(channel(adjusted, 16), channel(adjusted, 8)) << std::hex << adjusted;
+  EXPECT_LT(channel(adjusted, 8), channel(plain, 8)) << std::hex << adjusted << " " << plain;
 }
 
 TEST_F(SheetPicturesVerbTest, ThePrinterPropertiesPagesArePictured) {
