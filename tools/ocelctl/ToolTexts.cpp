@@ -1,6 +1,7 @@
 #include "tools/ocelctl/ToolTexts.h"
 
 #include <windows.h>
+#include <winuser.h>
 
 #include <cstring>
 
