@@ -1,6 +1,7 @@
 // The Edit class, single line: text typed at the caret over the selection (WM_CHAR), Backspace
-// and Delete, EM_SETSEL/EM_GETSEL/EM_REPLACESEL, the text limit (EM_LIMITTEXT; a keystroke past it
-// sends EN_MAXTEXT and changes nothing), ES_NUMBER, ES_READONLY, the case styles and a password
+// and Delete, EM_SETSEL/EM_GETSEL/EM_REPLACESEL, the text limit (EM_LIMITTEXT, in units; a keystroke
+// past it, or the first unit of a pair that has no room for the second, sends EN_MAXTEXT and
+// changes nothing), ES_NUMBER, ES_READONLY, the case styles and a password
 // character (EM_SETPASSWORDCHAR sets or clears ES_PASSWORD; the text is kept). Every change of
 // the text, WM_SETTEXT included, sends EN_UPDATE then EN_CHANGE; focus changes send EN_SETFOCUS and
 // EN_KILLFOCUS.
@@ -28,6 +29,9 @@ class EditState : public user::ControlState {
   bool modified = false;
   WCHAR passwordCharacter = 0;
 };
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 EditState* EditStateOf(HWND edit) { return user::ControlStateOf<EditState>(edit); }
 
@@ -59,12 +63,21 @@ bool ReplaceSelection(HWND edit, std::u16string insert, bool byUser) {
   const size_t start = std::min({state->anchor, state->caret, text.size()});
   const size_t end = std::min(std::max(state->anchor, state->caret), text.size());
   const size_t kept = text.size() - (end - start);
-  if (kept + insert.size() > state->limit) {
+  // A character is taken whole or not at all: the first unit of a pair typed where only one fits
+  // would stay alone, and a text cut to the limit is cut before a pair rather than inside it.
+  const bool pairStart = insert.size() == 1 && IsHighSurrogate(insert[0]);
+  // The second unit of a pair whose first was refused has nothing to complete.
+  if (byUser && insert.size() == 1 && IsLowSurrogate(insert[0]) && (start == 0 || !IsHighSurrogate(text[start - 1]))) {
+    return false;
+  }
+  if (kept + insert.size() + (byUser && pairStart ? 1 : 0) > state->limit) {
     if (byUser) {
       user::NotifyParent(edit, EN_MAXTEXT);
       return false;
     }
-    insert.resize(state->limit > kept ? state->limit - kept : 0);
+    size_t room = state->limit > kept ? state->limit - kept : 0;
+    if (room > 0 && room < insert.size() && IsHighSurrogate(insert[room - 1])) --room;
+    insert.resize(room);
   }
   text.replace(start, end - start, insert);
   StoreText(edit, text);
@@ -81,7 +94,10 @@ void Type(HWND edit, WCHAR character) {
   if (character == VK_BACK) {
     if (state->anchor == state->caret) {
       if (state->caret == 0) return;
-      state->anchor = state->caret - 1;
+      const std::u16string text = EditText(edit);
+      const bool pair = state->caret >= 2 && state->caret <= text.size() && IsLowSurrogate(text[state->caret - 1]) &&
+                        IsHighSurrogate(text[state->caret - 2]);
+      state->anchor = state->caret - (pair ? 2 : 1);
     }
     ReplaceSelection(edit, u"", true);
     return;
@@ -104,8 +120,11 @@ void KeyDown(HWND edit, WPARAM key) {
     case VK_DELETE:
       if ((GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0) return;
       if (state->anchor == state->caret) {
-        if (state->caret >= EditText(edit).size()) return;
-        state->anchor = state->caret + 1;
+        const std::u16string text = EditText(edit);
+        if (state->caret >= text.size()) return;
+        const bool pair = state->caret + 1 < text.size() && IsHighSurrogate(text[state->caret]) &&
+                          IsLowSurrogate(text[state->caret + 1]);
+        state->anchor = state->caret + (pair ? 2 : 1);
       }
       ReplaceSelection(edit, u"", true);
       return;

@@ -165,17 +165,19 @@ TEST_F(StandardControls, ActionsSendTheParentThePlatformsNotificationsInOrder) {
         "WM_COMMAND EN_UPDATE 100", "WM_COMMAND EN_CHANGE 100"},
        0,
        u"ab"},
+      // A character of two units where one is left is refused whole, as one past the limit is.
       {"edit limit",
        u"Edit",
        0,
        [](HWND, HWND c) {
-         SendMessageW(c, EM_LIMITTEXT, 1, 0);
-         WindowRobot::Type(c, u"xy");
+         SendMessageW(c, EM_LIMITTEXT, 2, 0);
+         WindowRobot::Type(c, u"x\U0001F600yz");
        },
        {"WM_COMMAND EN_SETFOCUS 100", "WM_COMMAND EN_UPDATE 100", "WM_COMMAND EN_CHANGE 100",
+        "WM_COMMAND EN_MAXTEXT 100", "WM_COMMAND EN_UPDATE 100", "WM_COMMAND EN_CHANGE 100",
         "WM_COMMAND EN_MAXTEXT 100"},
        0,
-       u"x"},
+       u"xy"},
       {"edit numbers only",
        u"Edit",
        ES_NUMBER,
@@ -332,6 +334,28 @@ TEST_F(StandardControls, EditSelectionLimitAndModifiedFlag) {
   SendMessageW(edit, EM_SETSEL, 9, 9);
   SendMessageW(edit, WM_CHAR, u'!', 0);
   EXPECT_EQ(usertest::TextOf(edit), u"long text");
+}
+
+// A character of two units is kept whole or not at all: a text cut to the limit ends before it,
+// and Backspace and Delete take it whole.
+TEST_F(StandardControls, EditKeepsACharacterOfTwoUnitsWhole) {
+  HWND edit = Control(Desktop(), u"Edit", 0, 3);
+  SendMessageW(edit, EM_LIMITTEXT, 3, 0);
+  SetWindowTextW(edit, u"ab");
+  SendMessageW(edit, EM_SETSEL, 2, 2);
+  SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"\U0001F600"));
+  EXPECT_EQ(usertest::TextOf(edit), u"ab");
+  SendMessageW(edit, EM_LIMITTEXT, 4, 0);
+  SendMessageW(edit, EM_SETSEL, 1, 1);
+  SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"\U0001F600"));
+  EXPECT_EQ(usertest::TextOf(edit), u"a\U0001F600b");
+  SendMessageW(edit, EM_SETSEL, 3, 3);
+  SendMessageW(edit, WM_CHAR, VK_BACK, 0);
+  EXPECT_EQ(usertest::TextOf(edit), u"ab");
+  SetWindowTextW(edit, u"\U0001F600c");
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ(usertest::TextOf(edit), u"c");
 }
 
 TEST_F(StandardControls, EditPasswordCharacterMasksButKeepsTheText) {

@@ -1012,10 +1012,11 @@ TEST_F(PreferencesSheetRoadTest, TheServicesPageOffersTheAccountFieldOrListAndEa
   EXPECT_NE(HeaderPrintedWith(picked).find("\"JobAcct8=B2\""), std::string::npos);
 }
 
-// On the sheets the account field takes the account id up to its limit, 100 characters, and no
-// more: the one past it is not taken as it is typed. Beside the longest form name as the paper
-// (63 characters) and the longest user name the job's header carries whole (255 bytes), the job
-// carries the id typed.
+// On the sheets the account field takes the account id up to its limit, 100 units, and no more:
+// the character past it is not taken as it is typed, and neither is one of two units (beyond the
+// basic plane) typed where one unit is left, which is refused whole rather than halved (a half the
+// job would carry as "~"). Beside the longest form name as the paper (63 characters) and the
+// longest user name the job's header carries whole (255 bytes), the job carries the id typed.
 TEST_F(PreferencesSheetRoadTest, TheAccountFieldTakesTheLongestIdBesideTheLongestFormAndUserName) {
   constexpr WORD kServicesPage = 104;
   constexpr int kAccountField = 1091;
@@ -1024,24 +1025,34 @@ TEST_F(PreferencesSheetRoadTest, TheAccountFieldTakesTheLongestIdBesideTheLonges
   ASSERT_EQ(verbtest::RunVerb<FormsVerb>({"add", "LX44", form, "500x700mm"}).code, kExitOk);
   std::vector<BYTE> onForm = JobDevmode({{kPaperSize, form}});
   const std::u16string previousUser = standin::CurrentUserName();
-  standin::SetCurrentUser(user);
-  std::u16string left;
-  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
-    const HWND page = ChoosePage(sheet, kServicesPage);
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kAccountField), std::u16string(100, u'L') + u"P"));
-    left = usertest::TextOf(page, kAccountField);
-    ApplyAndClose(sheet);
-  });
-  LONG answer = 0;
-  std::vector<BYTE> typed = Prompt(onForm, &answer);
-  ASSERT_EQ(answer, IDOK);
-  EXPECT_EQ(left, std::u16string(100, u'L'));
-  const streamread::JobStreamReadBack back = streamread::ReadJobStream(JobPrintedWith(typed));
-  standin::SetCurrentUser(previousUser);
-  EXPECT_EQ(back.JobAttribute("JobAcct8").value_or("none"), std::string(100, 'L'));
-  EXPECT_EQ(back.JobAttribute("JobAcct1").value_or("none"), std::string(255, 'U'));
-  EXPECT_EQ(OptionIn(typed, kPaperSize), OptionId(kPaperSize, form));
+  const struct {
+    std::u16string typed;
+    std::string kept;
+  } rows[] = {
+      {std::u16string(100, u'L') + u"P", std::string(100, 'L')},
+      {std::u16string(99, u'L') + u"\U0001F600", std::string(99, 'L')},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kept.size());
+    standin::SetCurrentUser(user);
+    std::u16string left;
+    standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+      const HWND page = ChoosePage(sheet, kServicesPage);
+      ASSERT_NE(page, nullptr);
+      ASSERT_TRUE(WindowRobot::Type(GetDlgItem(page, kAccountField), row.typed));
+      left = usertest::TextOf(page, kAccountField);
+      ApplyAndClose(sheet);
+    });
+    LONG answer = 0;
+    std::vector<BYTE> typed = Prompt(onForm, &answer);
+    ASSERT_EQ(answer, IDOK);
+    EXPECT_EQ(WideToUtf8(left), row.kept);
+    const streamread::JobStreamReadBack back = streamread::ReadJobStream(JobPrintedWith(typed));
+    standin::SetCurrentUser(previousUser);
+    EXPECT_EQ(back.JobAttribute("JobAcct8").value_or("none"), row.kept);
+    EXPECT_EQ(back.JobAttribute("JobAcct1").value_or("none"), std::string(255, 'U'));
+    EXPECT_EQ(OptionIn(typed, kPaperSize), OptionId(kPaperSize, form));
+  }
 }
 
 // The settings tree offers what the pages offer: maximum detail, which the constraints keep for

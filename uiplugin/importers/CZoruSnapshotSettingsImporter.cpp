@@ -19,6 +19,7 @@
 #include "common/settings/ITarnuSettingsManager.h"
 #include "common/settings/SettingsKeyCatalogue.h"
 #include "common/settings/SettingsValueCodes.h"
+#include "common/strings/WholeCharacters.h"
 #include "common/tickets/CZoruPaperSizeTicketMgr.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "uiplugin/importers/SnapshotImporterKeyTable.h"
@@ -435,7 +436,9 @@ void CZoruSnapshotSettingsImporter::FillStampData(_TStampData* stampData) {
   stampData->wFeature4364 = static_cast<WORD>(option(4364));
   stampData->wFeature4361 = static_cast<WORD>(option(kFeatureStamp));
   // Both texts are cut to the field, terminator included.
-  auto copy = [](const std::u16string& text, WCHAR* field) { text.copy(field, STAMP_TEXT_CHARS - 1); };
+  auto copy = [](const std::u16string& text, WCHAR* field) {
+    WholeCharacters::CopyInto(text, field, STAMP_TEXT_CHARS);
+  };
   if (stampData->wFeature4361 == 2) {
     std::u16string text;
     AssignStringValue(5946, &text);

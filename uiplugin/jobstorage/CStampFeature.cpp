@@ -10,6 +10,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/GdiObjects.h"
+#include "common/strings/WholeCharacters.h"
 #include "uiplugin/features/JournalNote.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/ZoruModelIds.h"
@@ -46,8 +47,8 @@ DWORD CStampFeature::AddFontOption(DWORD optionId, const std::u16string& name) {
   LocalRecord<_ZORU_OPTION> record = AllocateLocalRecord<_ZORU_OPTION>(u"CStampFeature::AddOptionsByFeature", __LINE__);
   record->dwFeatureID = StampFontFeature;
   record->dwOptionState = record->dwBaseState = OptionState::Enabled;
-  name.copy(record->wchDisplayName, std::min<size_t>(name.size(), ZORU_TEXT_CHARS - 1));
-  name.copy(record->wchOptionName, std::min<size_t>(name.size(), ZORU_TEXT_CHARS - 1));
+  WholeCharacters::CopyInto(name, record->wchDisplayName, ZORU_TEXT_CHARS);
+  WholeCharacters::CopyInto(name, record->wchOptionName, ZORU_TEXT_CHARS);
   return m_pConfigWorker->AddOption(static_cast<DWORD>(m_nClassID), StampFontFeature, optionId, record.release(), 0);
 }
 

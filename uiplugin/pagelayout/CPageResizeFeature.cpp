@@ -15,6 +15,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/ownership/OwnedBstr.h"
+#include "common/strings/WholeCharacters.h"
 #include "uiplugin/features/CZoruPaperSizeFeature.h"
 #include "uiplugin/features/SubstitutedText.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -348,7 +349,7 @@ DWORD CPageResizeFeature::AddCustomPaper(const TargetPaperRecord* record) {
   LocalRecord<_ZORU_OPTION> option = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
   option->dwFeatureID = layout::FeatureTargetPaper;
   const std::u16string name(record->name);
-  name.copy(option->wchDisplayName, std::min<size_t>(name.size(), ZORU_TEXT_CHARS - 1));
+  WholeCharacters::CopyInto(name, option->wchDisplayName, ZORU_TEXT_CHARS);
   const LONG category = PaperCategory(record->optionId);
   if (category >= 0 && papercategory::IsOversize(static_cast<DWORD>(category))) {
     option->dwOptionState = OptionState::Hidden;

@@ -159,8 +159,11 @@ DWORD CPTPCParameter::OnNotify(DWORD featureId) {
   if (status != ZORU_SUCCESS) return status;
   text.wchDisplayName[ZORU_TEXT_CHARS - 1] = u'\0';
   const std::u16string typed(text.wchDisplayName);
-  // A character beyond the basic plane is typed as two units: the first alone is no character yet.
-  if (!typed.empty() && typed.back() >= 0xD800 && typed.back() <= 0xDBFF) return ZORU_SUCCESS;
+  // A character beyond the basic plane is typed as two units: the first alone is no character yet,
+  // unless the field has no room left for the second, when it is refused as a character.
+  if (!typed.empty() && typed.back() >= 0xD800 && typed.back() <= 0xDBFF && typed.size() < MaxLength) {
+    return ZORU_SUCCESS;
+  }
   const DWORD encoding = ModelTextEncoding();
   if (TakesText(typed, encoding)) return ZORU_SUCCESS;
   ShowRefusal(typed, CharacterNotCarried(typed, encoding));

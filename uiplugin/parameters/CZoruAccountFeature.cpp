@@ -8,6 +8,7 @@
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/strings/WholeCharacters.h"
 #include "uiplugin/features/CAccountIDConf.h"
 #include "uiplugin/model/ZoruModelIds.h"
 #include "uiplugin/worker/CZoruConfigWorker.h"
@@ -50,7 +51,7 @@ DWORD CZoruAccountFeature::AddOptionsByFeature(_TPrivateDm*) {
     if (record == nullptr) {
       ThrowVOZException(u"CZoruAccountFeature::AddOptionsByFeature", __LINE__, E_OUTOFMEMORY, u"Allocation failed");
     }
-    id.copy(record->wchDisplayName, ZORU_TEXT_CHARS - 1);
+    WholeCharacters::CopyInto(id, record->wchDisplayName, ZORU_TEXT_CHARS);
     // The worker takes the record, also when it refuses it.
     status = m_pConfigWorker->AddOption(static_cast<DWORD>(m_nClassID), FeatureAccountList, optionId++, record, 1);
   }

@@ -18,6 +18,7 @@
 #include "common/ownership/RegistryKey.h"
 #include "common/ownership/ScopeExit.h"
 #include "common/printer/CPrinterService.h"
+#include "common/strings/WholeCharacters.h"
 #include "uiplugin/capability/AnsiText.h"
 #include "uiplugin/forms/CPaperSizeWithCustomFeature.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -270,7 +271,7 @@ void CZoruQuickSetFeature::AddCustomQuicksetsToSnapshot(const QuickSetMap& sets)
     record->dwStringID = 0;
     std::fill(std::begin(record->wchDisplayName), std::end(record->wchDisplayName), 0);
     std::fill(std::begin(record->wchOptionName), std::end(record->wchOptionName), 0);
-    const std::u16string name = set.name.substr(0, ZORU_TEXT_CHARS - 1);
+    const std::u16string name = set.name.substr(0, WholeCharacters::UnitsWithin(set.name, ZORU_TEXT_CHARS - 1));
     std::copy(name.begin(), name.end(), record->wchDisplayName);
     std::copy(name.begin(), name.end(), record->wchOptionName);
     // The worker logs a refusal (and frees a refused record).

@@ -9,6 +9,7 @@
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/settings/SettingsKeyCatalogue.h"
+#include "common/strings/WholeCharacters.h"
 #include "uiplugin/model/IZoruSnapShot.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/ZoruModelIds.h"
@@ -207,7 +208,7 @@ bool CZoruSettingsManager::ExportOptionsToSnapshot(IZoruSnapShot* pSnapshot, boo
     DWORD option = 1;
     LocalRecord<_ZORU_OPTION> record =
         AllocateLocalRecord<_ZORU_OPTION>(u"CZoruSettingsManager::ExportToSnapshot", __LINE__);
-    value.copy(record.get()->wchDisplayName, ZORU_TEXT_CHARS - 1);
+    WholeCharacters::CopyInto(value, record.get()->wchDisplayName, ZORU_TEXT_CHARS);
     if (pSnapshot->AddOption(featureId, option, record.release(), 0) == ZORU_SUCCESS) {
       // The option was just added, so its selection is not refused.
       static_cast<void>(pSnapshot->SetCurrentSelectedOption(&featureId, &option, OptionState::Enabled, 0, 0, 1, 0));
