@@ -828,6 +828,25 @@ TEST_F(PrintOnPrinterTest, StandardOutputCarriesTheJobAloneWhenTheConstraintsCha
   EXPECT_NE(std::string::npos, Read(err).find(notice)) << Read(err);
 }
 
+// A host limit on the size of a file (ulimit -f) fails the write of the job: the tool says so in
+// words, exit 1, rather than being ended by the signal, and the output file there before stays.
+TEST_F(PrintOnPrinterTest, AFileSizeLimitFailsTheJobInWordsAndKeepsTheOldOutput) {
+  const std::string tool = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ocelctl").string();
+  const std::string output = Root() + "/limited.prn";
+  const std::string err = Root() + "/stderr.txt";
+  std::ofstream(output, std::ios::binary) << "the job before\n";
+  const std::string command = "ulimit -f 300; '" + tool + "' print '" + std::string(OCEL_SAMPLE_JOBS_DIR) +
+                              "/text-page.txt' --printer LX44 --paper A0 --quality Best --output '" + output +
+                              "' >/dev/null 2>'" + err + "'";
+  const int status = std::system(("bash -c \"" + command + "\"").c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  const int code = WEXITSTATUS(status);
+  EXPECT_EQ(code, kExitFailure) << Read(err);
+  EXPECT_EQ(Read(err).rfind("ocelctl print: ", 0), 0u) << Read(err);
+  EXPECT_TRUE(Has(Read(err), output)) << Read(err);
+  EXPECT_EQ(Read(output), "the job before\n");
+}
+
 // An output path that cannot be written ends the job as it starts, before anything is rendered,
 // with the path and the reason.
 TEST_F(PrintOnPrinterTest, AnOutputThatCannotBeWrittenFailsBeforeTheJobIsRendered) {

@@ -1,4 +1,5 @@
 // ocelctl: sets up and drives the printer driver system in the current system root.
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -6,6 +7,9 @@
 #include "tools/ocelctl/VerbTable.h"
 
 int main(int argc, char** argv) {
+  // A file grown past the host's size limit (ulimit -f) fails its write, which the command reports
+  // as any other write error, rather than ending the tool without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The system's libraries are found beside the tool unless the caller says otherwise.
   if (!std::getenv("OCEL_MODULE_PATH")) {
     std::error_code ec;
