@@ -591,7 +591,11 @@ std::u16string CopyOfProductDataFile(const std::u16string& name, const char* cha
                          "CREATE TABLE PRODUCT_DATA (KeyID INTEGER, KeyValue TEXT);"
                          "INSERT INTO PRODUCT_DATA VALUES (1, '5');"
                          "CREATE TABLE CAP_FEATURES_INFO (FeatureID INTEGER);"
+                         "INSERT INTO CAP_FEATURES_INFO VALUES (4114);"
                          "CREATE TABLE CAP_OPTIONS_INFO (FeatureID INTEGER, OptionID INTEGER);"
+                         "INSERT INTO CAP_OPTIONS_INFO VALUES (4114, 1);"
+                         "CREATE TABLE FDT4115 (EKeyDword_PmReportedHorzDpi INTEGER);"
+                         "INSERT INTO FDT4115 VALUES (600);"
                          "CREATE TABLE DEVMODES (PRIVATE_US BLOB, PRIVATE_NON_US BLOB);",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);

@@ -60,18 +60,19 @@ std::optional<FileStamp> StampOf(LPCWSTR path) {
 // schema: a file unchanged since it passed is not checked again.
 class UsableFiles {
  public:
-  static bool Checked(LPCWSTR path) {
+  // What keeps the file from being used (CZDFManager::DataFileFault); empty when it may be.
+  static std::string Fault(LPCWSTR path) {
     // Stamped before the check: a change made while it runs is checked next time.
     const std::optional<FileStamp> stamp = IsAbsolutePath(path) ? StampOf(path) : std::nullopt;
-    if (stamp && OpensForReading(path) && Remembered(path, *stamp)) return true;
-    const bool usable = CZDFManager::IsUsableDataFile(path);
+    if (stamp && OpensForReading(path) && Remembered(path, *stamp)) return std::string();
+    std::string fault = IsAbsolutePath(path) ? CZDFManager::DataFileFault(path) : "its name is no full path";
     std::lock_guard<std::mutex> lock(Lock());
-    if (usable && stamp) {
+    if (fault.empty() && stamp) {
       Stamps()[path] = *stamp;
     } else {
       Stamps().erase(path);
     }
-    return usable;
+    return fault;
   }
 
  private:
@@ -91,6 +92,43 @@ class UsableFiles {
   }
 };
 
+ExtractionFailureWatch::Cause FailureCause(CZoruCabExtraction::Outcome outcome) {
+  switch (outcome) {
+    case CZoruCabExtraction::Outcome::Extracted:
+      return ExtractionFailureWatch::Cause::None;
+    case CZoruCabExtraction::Outcome::CabinetUnreadable:
+      return ExtractionFailureWatch::Cause::CabinetUnreadable;
+    case CZoruCabExtraction::Outcome::MemberMissing:
+      return ExtractionFailureWatch::Cause::MemberMissing;
+    case CZoruCabExtraction::Outcome::MemberUnwritten:
+      return ExtractionFailureWatch::Cause::DataFileUnwritten;
+  }
+  return ExtractionFailureWatch::Cause::CabinetUnreadable;
+}
+
+void LogFailure(const ExtractionFailureWatch::Failure& failure) {
+  switch (failure.cause) {
+    case ExtractionFailureWatch::Cause::None:
+      return;
+    case ExtractionFailureWatch::Cause::CabinetUnreadable:
+      ZLogHRESULT(LogLevel::Error, kClassAndMethod, __LINE__, u"The cabinet could not be read", failure.error);
+      return;
+    case ExtractionFailureWatch::Cause::MemberMissing:
+      ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"%s holds no %s", failure.cabinet.c_str(),
+                  failure.member.c_str());
+      return;
+    case ExtractionFailureWatch::Cause::DataFileUnwritten:
+      ZLogHRESULT(LogLevel::Error, kClassAndMethod, __LINE__, u"The data file could not be written", failure.error);
+      return;
+    case ExtractionFailureWatch::Cause::DataFileUnusable: {
+      const std::u16string fault(failure.fault.begin(), failure.fault.end());
+      ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"%s taken out of %s cannot be used: %s",
+                  failure.member.c_str(), failure.cabinet.c_str(), fault.c_str());
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 CZDFManager::CZDFManager(IZDFPrinterAccess* printer, DWORD modelId, LPCWSTR cabinetPath, LPCWSTR memberName)
@@ -99,15 +137,26 @@ CZDFManager::CZDFManager(IZDFPrinterAccess* printer, DWORD modelId, LPCWSTR cabi
   if (memberName) StringCchCopyW(m_wcsMemberName, MemberChars, memberName);
 }
 
-bool CZDFManager::IsUsableDataFile(LPCWSTR path) {
-  if (!path || !IsAbsolutePath(path) || !OpensForReading(path)) return false;
+bool CZDFManager::IsUsableDataFile(LPCWSTR path) { return path && IsAbsolutePath(path) && DataFileFault(path).empty(); }
+
+std::string CZDFManager::DataFileFault(LPCWSTR path) {
+  if (!path || !OpensForReading(path)) return "it cannot be opened";
   DatabaseConnection db;
-  if (!db.Open(path, DatabaseConnection::Access::ReadOnly)) return false;
-  // A file that is no database, or another one, fails here.
-  return db.QueryInt(
-             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-             "('PRODUCT_DATA', 'CAP_FEATURES_INFO', 'CAP_OPTIONS_INFO')",
-             -1) == 3;
+  if (!db.Open(path, DatabaseConnection::Access::ReadOnly)) {
+    return std::string("it cannot be read as a database (") + db.ErrorMessage() + ")";
+  }
+  if (db.QueryInt("SELECT COUNT(*) FROM pragma_quick_check WHERE quick_check <> 'ok'", -1) != 0) {
+    return std::string("its pages do not check out (") + db.ErrorMessage() + ")";
+  }
+  // The tables the driver builds its feature model and its jobs' settings from.
+  for (const char* table : {"PRODUCT_DATA", "CAP_FEATURES_INFO", "CAP_OPTIONS_INFO", "FDT4115"}) {
+    const std::string named =
+        std::string("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '") + table + "'";
+    if (db.QueryInt(named.c_str(), 0) != 1) return std::string("it has no table ") + table + " the driver reads";
+    const std::string rows = "SELECT COUNT(*) FROM " + DatabaseConnection::QuoteIdentifier(table);
+    if (db.QueryInt(rows.c_str(), 0) <= 0) return std::string("its table ") + table + " the driver reads is empty";
+  }
+  return std::string();
 }
 
 bool CZDFManager::ReadStoredPath(WCHAR (&path)[MAX_PATH], bool local) {
@@ -153,7 +202,7 @@ DWORD CZDFManager::get(LPWSTR out) {
   const bool local = m_pPrinter && m_pPrinter->IsLocal();
   WCHAR path[MAX_PATH];
   const FailedReadWatch failedReads;
-  if (m_pPrinter && ReadStoredPath(path, local) && UsableFiles::Checked(path)) {
+  if (m_pPrinter && ReadStoredPath(path, local) && UsableFiles::Fault(path).empty()) {
     StringCchCopyW(out, MAX_PATH, path);
     return 0;
   }
@@ -165,16 +214,18 @@ DWORD CZDFManager::get(LPWSTR out) {
   WCHAR temp[MAX_PATH] = {};
   path[0] = 0;
   if (m_pPrinter && GetTempPathW(MAX_PATH, temp) != 0) m_pPrinter->GetRandomDataFileName(temp, path);
+  ExtractionFailureWatch::Failure failure{
+      ExtractionFailureWatch::Cause::None, 0, m_wcsCabPath, m_wcsMemberName, path, std::string()};
   bool extracted = false;
   if (path[0]) {
     CZoruCabExtraction extraction;
-    extracted = extraction.ExtractFile(m_wcsMemberName, path, m_wcsCabPath);
-    if (!extracted && GetLastError() != NO_ERROR) {
-      const DWORD error = GetLastError();
-      ZLogHRESULT(LogLevel::Error, kClassAndMethod, __LINE__, u"The data file could not be written", error);
-      ExtractionFailureWatch::Record(path, error);
-    }
-    extracted = extracted && OpensForReading(path);
+    extracted = extraction.ExtractFile(m_wcsMemberName, path, m_wcsCabPath) && OpensForReading(path);
+    failure.error = extracted ? NO_ERROR : GetLastError();
+    failure.cause = FailureCause(extraction.LastOutcome());
+  }
+  // No name in the temporary folder, or a file the walk said it wrote and that is not there.
+  if (!extracted && failure.cause == ExtractionFailureWatch::Cause::None) {
+    failure.cause = ExtractionFailureWatch::Cause::DataFileUnwritten;
   }
   if (extracted) {
     char utf8Path[CZDFPipeline::PathBytes] = {};
@@ -182,21 +233,22 @@ DWORD CZDFManager::get(LPWSTR out) {
       CZDFPipeline pipeline(utf8Path, m_wcsCabPath, m_pPrinter);
       pipeline.Run();
     }
+    // Only a sound data file is remembered: a failed extraction is tried again next time.
+    failure.fault = UsableFiles::Fault(path);
+    if (!failure.fault.empty()) failure.cause = ExtractionFailureWatch::Cause::DataFileUnusable;
   }
-  // Only a sound data file is remembered: a failed extraction is tried again next time. A file that
-  // could not be read to tell is not answered.
-  const bool usable = extracted && UsableFiles::Checked(path);
+  // A file that could not be read to tell is not answered.
   if (failedReads.Failed()) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"The extracted data file %s could not be read", path);
     DeleteFileW(path);
     out[0] = 0;
     return 1;
   }
-  if (usable) {
+  if (failure.cause == ExtractionFailureWatch::Cause::None) {
     StorePath(path, local);
   } else {
-    ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"Unable to extract %s from %s", m_wcsMemberName,
-                m_wcsCabPath);
+    LogFailure(failure);
+    ExtractionFailureWatch::Record(failure);
     if (path[0]) DeleteFileW(path);
   }
   StringCchCopyW(out, MAX_PATH, path);

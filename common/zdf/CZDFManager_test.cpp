@@ -6,6 +6,7 @@
 #include "ZLogTestSupport.h"
 #include "common/printer/CPrinterService.h"
 #include "common/printer/CRegistry.h"
+#include "common/zdf/ExtractionFailureWatch.h"
 
 namespace {
 
@@ -179,13 +180,17 @@ TEST_F(DataFileAcquisitionTest, AFailedExtractionIsNotRemembered) {
       "[ComponentFiles]\r\nZORU_ZDF_CAB_FILE=QXI40FX.CAB\r\nZORU_DB_DATA=MISSING.ZDF\r\n"
       "PRINTER_SERVICES_LINKS_ZDF=FIXLINK.ZDF\r\n");
   zlogtest::TakeProcessLog();
+  const ExtractionFailureWatch watch;
   const std::u16string path = Acquire(u"P1");
   EXPECT_FALSE(zlogtest::FileExists(path.c_str()));
   EXPECT_TRUE(LocalZdfFile(u"P1").empty());
   bool logged = false;
   for (const auto& record : zlogtest::TakeProcessLog())
-    logged |= record.message.rfind(u"Unable to extract MISSING.ZDF from ", 0) == 0;
+    logged |= record.message.ends_with(u"\\QXI40FX.CAB holds no MISSING.ZDF");
   EXPECT_TRUE(logged);
+  // The cause is the cabinet's, named for whoever built on the data file.
+  EXPECT_EQ(watch.Last().cause, ExtractionFailureWatch::Cause::MemberMissing);
+  EXPECT_EQ(watch.Last().member, u"MISSING.ZDF");
 }
 
 TEST_F(DataFileAcquisitionTest, ModelSectionsAndMemberNamesIgnoringCase) {

@@ -10,8 +10,9 @@ namespace {
 struct ExtractionContext {
   WCHAR destination[MAX_PATH];
   WCHAR member[MAX_PATH];
-  // The error of writing the member, which the walk goes on past.
+  // The error of taking the member out, which the walk goes on past.
   DWORD writeError;
+  bool found;
 };
 
 UINT CALLBACK OnCabinetNotification(PVOID context, UINT notification, UINT_PTR param1, UINT_PTR) {
@@ -21,9 +22,10 @@ UINT CALLBACK OnCabinetNotification(PVOID context, UINT notification, UINT_PTR p
     return NO_ERROR;
   }
   if (notification != SPFILENOTIFY_FILEINCABINET || !context || !param1) return NO_ERROR;
-  const auto* wanted = static_cast<const ExtractionContext*>(context);
+  auto* wanted = static_cast<ExtractionContext*>(context);
   auto* file = reinterpret_cast<FILE_IN_CABINET_INFO_W*>(param1);
   if (!file->NameInCabinet || _wcsicmp(file->NameInCabinet, wanted->member) != 0) return FILEOP_SKIP;
+  wanted->found = true;
   StringCchCopyW(file->FullTargetName, MAX_PATH, wanted->destination);
   return FILEOP_DOIT;
 }
@@ -32,6 +34,7 @@ UINT CALLBACK OnCabinetNotification(PVOID context, UINT notification, UINT_PTR p
 
 BOOL CZoruCabExtraction::ExtractFile(LPCWSTR memberName, LPCWSTR destinationPath, LPCWSTR cabinetPath) {
   constexpr WCHAR kClassAndMethod[] = u"CZoruCabExtraction::ExtractFile";
+  m_outcome = Outcome::CabinetUnreadable;
   if (!destinationPath) {
     Refuse(kClassAndMethod, __LINE__, ERROR_INVALID_DATA, u"file path is invalid");
     return FALSE;
@@ -44,10 +47,13 @@ BOOL CZoruCabExtraction::ExtractFile(LPCWSTR memberName, LPCWSTR destinationPath
   StringCchCopyW(context.destination, MAX_PATH, destinationPath);
   StringCchCopyW(context.member, MAX_PATH, memberName ? memberName : u"");
   if (!SetupIterateCabinetW(cabinetPath, 0, OnCabinetNotification, &context)) return FALSE;
-  // A member that could not be written (a full disk) is no extraction: its error is the answer's.
+  // A member that could not be taken out is no extraction: its error is the answer's. Data that
+  // does not decode is the cabinet's fault; any other error is the destination's (a full disk).
   if (context.writeError != NO_ERROR) {
+    m_outcome = context.writeError == ERROR_INVALID_DATA ? Outcome::CabinetUnreadable : Outcome::MemberUnwritten;
     SetLastError(context.writeError);
     return FALSE;
   }
+  m_outcome = context.found ? Outcome::Extracted : Outcome::MemberMissing;
   return TRUE;
 }

@@ -174,11 +174,15 @@ std::optional<std::string> Rows(LPCWSTR path, const char* sql) {
   return rows;
 }
 
+// Pages that check out and the driver's tables, each with rows.
 bool HoldsProductTables(LPCWSTR path) {
-  const std::optional<std::string> count = Rows(path,
-                                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                                                "('PRODUCT_DATA', 'CAP_FEATURES_INFO', 'CAP_OPTIONS_INFO')");
-  return count && *count == "3\x02\x03";
+  if (Rows(path, "PRAGMA quick_check") != std::optional<std::string>("ok\x02\x03")) return false;
+  for (const std::string table : {"PRODUCT_DATA", "CAP_FEATURES_INFO", "CAP_OPTIONS_INFO", "FDT4115"}) {
+    if (Rows(path, ("SELECT count(*) > 0 FROM " + table).c_str()) != std::optional<std::string>("1\x02\x03")) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string Utf8(LPCWSTR path) {

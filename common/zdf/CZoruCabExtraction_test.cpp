@@ -11,11 +11,17 @@ TEST_F(CabExtractionTest, ExtractsTheOneMemberNamedWhateverItsCase) {
   const std::u16string cabinet = driverfixture::DriverDirectoryFile(driverfixture::DataCabinet);
   CZoruCabExtraction extraction;
   EXPECT_TRUE(extraction.ExtractFile(u"fixlink.zdf", u"C:\\Windows\\Temp\\links.zdf", cabinet.c_str()));
+  EXPECT_EQ(extraction.LastOutcome(), CZoruCabExtraction::Outcome::Extracted);
   EXPECT_EQ(zlogtest::ReadBytes(u"C:\\Windows\\Temp\\links.zdf").substr(0, 16), std::string("SQLite format 3\0", 16));
   // A member the cabinet lacks: the walk succeeds and nothing is written.
   EXPECT_TRUE(extraction.ExtractFile(u"OTHER.ZDF", u"C:\\Windows\\Temp\\other.zdf", cabinet.c_str()));
+  EXPECT_EQ(extraction.LastOutcome(), CZoruCabExtraction::Outcome::MemberMissing);
   EXPECT_FALSE(zlogtest::FileExists(u"C:\\Windows\\Temp\\other.zdf"));
   EXPECT_FALSE(extraction.ExtractFile(u"FIXTURE.ZDF", u"C:\\Windows\\Temp\\x.zdf", u"C:\\missing.cab"));
+  EXPECT_EQ(extraction.LastOutcome(), CZoruCabExtraction::Outcome::CabinetUnreadable);
+  // A destination in a folder that is not there: the member cannot be written.
+  EXPECT_FALSE(extraction.ExtractFile(u"FIXTURE.ZDF", u"C:\\Nowhere\\x.zdf", cabinet.c_str()));
+  EXPECT_EQ(extraction.LastOutcome(), CZoruCabExtraction::Outcome::MemberUnwritten);
 }
 
 TEST_F(CabExtractionTest, MissingPathsAreRefused) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/data/DatabaseConnection.h"
+#include "common/zdf/CZDFManager.h"
 #include "common/zdf/CZoruCabExtraction.h"
 #include "products/driver/GpdResolutions.h"
 #include "standin/Paths.h"
@@ -40,23 +41,23 @@ class ScratchFolder {
   std::filesystem::path m_path;
 };
 
-// The tables the driver's feature model is built from.
-constexpr const char* kModelTables[] = {"CAP_FEATURES_INFO", "CAP_OPTIONS_INFO", "FDT4115"};
-
-// What keeps the extracted data file from being read whole, in words; empty when it can be.
-std::string DataFileFault(const std::filesystem::path& extracted) {
-  DatabaseConnection data;
-  if (!data.Open(standin::WindowsPath(extracted.string()).c_str(), DatabaseConnection::Access::ReadOnly)) {
-    return data.ErrorMessage();
+// Why the data file could not be taken out of the cabinet, in words; the cabinet's own fault or
+// the host's temporary folder, where it is checked.
+std::string ExtractionFault(const CZoruCabExtraction& extraction, DWORD error, const std::filesystem::path& scratch,
+                            const std::string& cabinet, const std::string& dataFile) {
+  switch (extraction.LastOutcome()) {
+    case CZoruCabExtraction::Outcome::MemberMissing:
+      return "its file " + cabinet + " holds no " + dataFile;
+    case CZoruCabExtraction::Outcome::MemberUnwritten:
+      return "its data file " + dataFile + " cannot be taken out into " + scratch.parent_path().string() +
+             " to be checked: " +
+             (error == ERROR_DISK_FULL ? std::string("the disk that holds it is full; free space there")
+                                       : "error " + std::to_string(error));
+    case CZoruCabExtraction::Outcome::Extracted:
+    case CZoruCabExtraction::Outcome::CabinetUnreadable:
+      break;
   }
-  if (data.QueryInt("SELECT COUNT(*) FROM pragma_quick_check WHERE quick_check <> 'ok'", -1) != 0) {
-    return std::string("its pages do not check out (") + data.ErrorMessage() + ")";
-  }
-  for (const char* table : kModelTables) {
-    const std::string rows = "SELECT COUNT(*) FROM " + DatabaseConnection::QuoteIdentifier(table);
-    if (data.QueryInt(rows.c_str(), 0) <= 0) return std::string("it has no table ") + table + " the driver reads";
-  }
-  return {};
+  return "its file " + cabinet + " is damaged: no whole " + dataFile + " can be taken out of it";
 }
 
 // The first resolution the data file offers that the description lacks, in words; empty when it
@@ -88,14 +89,14 @@ std::string DriverPackageContents::Problem(const std::string& folder, const std:
   const ScratchFolder scratch;
   const std::filesystem::path extracted = scratch.Path() / FileNameText(dataFile);
   const std::u16string cabinetPath = standin::WindowsPath(folder + "/" + FileNameText(cabinet));
-  std::error_code error;
-  if (!CZoruCabExtraction().ExtractFile(dataFile.c_str(), standin::WindowsPath(extracted.string()).c_str(),
-                                        cabinetPath.c_str()) ||
-      !std::filesystem::exists(extracted, error)) {
-    return "its file " + FileNameText(cabinet) + " is damaged: no whole " + FileNameText(dataFile) +
-           " can be taken out of it";
+  CZoruCabExtraction extraction;
+  const std::u16string destination = standin::WindowsPath(extracted.string());
+  if (!extraction.ExtractFile(dataFile.c_str(), destination.c_str(), cabinetPath.c_str()) ||
+      extraction.LastOutcome() != CZoruCabExtraction::Outcome::Extracted) {
+    return ExtractionFault(extraction, GetLastError(), scratch.Path(), FileNameText(cabinet), FileNameText(dataFile));
   }
-  if (const std::string fault = DataFileFault(extracted); !fault.empty()) {
+  // The same test the driver's acquisition makes of the file before it builds anything from it.
+  if (const std::string fault = CZDFManager::DataFileFault(destination.c_str()); !fault.empty()) {
     return "its data file " + FileNameText(dataFile) + " in " + FileNameText(cabinet) + " is damaged: " + fault;
   }
   std::ifstream file(std::filesystem::path(folder) / FileNameText(description), std::ios::binary);

@@ -12,11 +12,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 #include "FreshSystemRootTest.h"
 #include "JobInputTestSupport.h"
+#include "products/driver/DriverPackage.h"
 #include "standin/SystemRoot.h"
 #include "tools/ocelctl/DebugConfigFile.h"
 #include "tools/ocelctl/VerbTable.h"
@@ -109,7 +112,8 @@ TEST_F(FullDiskTest, AFullTemporaryFolderIsNamed) {
   const std::vector<Outcome> outcomes = OnAFullDisk(temp, "1m", {{"options", "P", "--set", "Paper size=A1"}});
   if (outcomes.empty()) GTEST_SKIP() << "no mount namespace for a small disk of the test's own";
   EXPECT_EQ(outcomes[0].code, kExitFailure) << outcomes[0].out;
-  EXPECT_TRUE(verbtest::Has(outcomes[0].err, "(the disk that holds " + temp + " is full)\n")) << outcomes[0].err;
+  EXPECT_TRUE(verbtest::Has(outcomes[0].err, "(the disk that holds " + temp + " is full); free space there\n"))
+      << outcomes[0].err;
 }
 
 // A temporary folder with room, but less than the data file needs: the disk is named too.
@@ -124,7 +128,7 @@ TEST_F(FullDiskTest, ATemporaryFolderTooSmallForTheDataFileIsNamed) {
   EXPECT_EQ(outcomes[0].err,
             "ocelctl options: the driver's feature model cannot be built: its data file cannot be written into "
             "C:\\Windows\\Temp\\ (the disk that holds " +
-                temp + " is full)\n");
+                temp + " is full); free space there\n");
 }
 
 // A system root on a full disk: the driver's files cannot be copied, and the disk is named rather

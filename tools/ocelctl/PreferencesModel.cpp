@@ -15,6 +15,7 @@
 #include "common/featureids/FeatureIds.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
 #include "common/zdf/ExtractionFailureWatch.h"
+#include "tools/ocelctl/DataFileTrouble.h"
 #include "standin/Paths.h"
 #include "tools/ocelctl/AccountIdChoice.h"
 #include "tools/ocelctl/ChoiceBlocker.h"
@@ -307,29 +308,12 @@ std::map<DWORD, DWORD> PreferencesModel::Selections(const std::vector<FeatureEnt
   return selections;
 }
 
-namespace {
-
-// Why the data file the model is built from is missing, when writing it failed: the file is
-// extracted into the temporary folder, which may be a disk of its own with too little room.
-std::string WhyNotExtracted(const ExtractionFailureWatch& extraction) {
-  if (extraction.Error() == NO_ERROR) return std::string();
-  const std::u16string destination = extraction.Destination();
-  const std::u16string folder = destination.substr(0, destination.find_last_of(u'\\') + 1);
-  std::string hostFolder = standin::HostPath(folder);
-  while (hostFolder.size() > 1 && hostFolder.back() == '/') hostFolder.pop_back();
-  return ": its data file cannot be written into " + WideToUtf8(folder) +
-         (extraction.Error() == ERROR_DISK_FULL ? " (the disk that holds " + hostFolder + " is full)"
-                                                : " (error " + std::to_string(extraction.Error()) + ")");
-}
-
-}  // namespace
-
 std::string PreferencesModel::Read() {
   m_bridge = std::make_unique<DevmodeModelBridge>(m_coreHelper.get());
   const ExtractionFailureWatch extraction;
   // The constraints between options run as the printing preferences run them.
   if (!m_bridge->Build(m_printer, CZoruConfigController::ModePropertySheets, true)) {
-    return "the driver's feature model cannot be built" + WhyNotExtracted(extraction);
+    return "the driver's feature model cannot be built" + DataFileTrouble::Why(extraction);
   }
   // A block without settings (a fresh default), or one that cannot be read, leaves the model's
   // defaults: the discarded answer says no more than that. A read of the product data that failed

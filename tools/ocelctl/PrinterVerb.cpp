@@ -14,7 +14,10 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/printer/CPrinterService.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "common/zdf/CZDFManager.h"
+#include "common/zdf/ExtractionFailureWatch.h"
 #include "tools/ocelctl/DataFileConnectionUse.h"
+#include "tools/ocelctl/DataFileTrouble.h"
 #include "tools/ocelctl/PortChoice.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -169,12 +172,18 @@ int PrinterVerb::Show(const Arguments& args, const CommandReport& report, std::o
   WCHAR url[MAX_PATH] = {};
   if (service.GetCompleteURLFromWebLink(u"/", url)) out << "device page: " << WideToUtf8(url) << "\n";
   out << "local: " << (service.isPrinterLocal() ? "yes" : "no") << "\n";
+  const ExtractionFailureWatch extraction;
   const bool initialized = service.Initialize();
   ShowDriverFiles(service, out);
   ShowComponentFiles(service, out);
   WCHAR dataFile[MAX_PATH] = {};
   if (!initialized || service.DWGetZDFPath(dataFile) != ZORU_SUCCESS)
     return report.Failure("the driver's data file of printer \"" + name + "\" cannot be found");
+  // A data file that could not be made is answered all the same: its name is no file.
+  if (!CZDFManager::IsUsableDataFile(dataFile)) {
+    return report.Failure("the driver's data file of printer \"" + name + "\" cannot be made" +
+                          DataFileTrouble::Why(extraction));
+  }
   out << "data file: " << WideToUtf8(dataFile) << "\n";
   ShowProductData(dataFile, out);
   return kExitOk;
