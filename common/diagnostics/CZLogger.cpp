@@ -177,7 +177,17 @@ void CZLogger::AppendToLogFile(const std::u16string& record) {
     if (file == INVALID_HANDLE_VALUE) return;
   }
   static_assert(sizeof(WCHAR) == 2 && std::endian::native == std::endian::little, "UTF-16LE records");
+  const DWORD bytes = static_cast<DWORD>(record.size() * sizeof(WCHAR));
   DWORD written = 0;
-  WriteFile(file, record.data(), static_cast<DWORD>(record.size() * sizeof(WCHAR)), &written, nullptr);
+  if (!WriteFile(file, record.data(), bytes, &written, nullptr) && written > 0 && written < bytes) {
+    // A record is written whole or not at all: the part that found room (a disk that filled up, a
+    // size limit) is taken back, so that the next record starts a line of its own.
+    LARGE_INTEGER size{};
+    LARGE_INTEGER start{};
+    if (GetFileSizeEx(file, &size) && size.QuadPart >= written) {
+      start.QuadPart = size.QuadPart - written;
+      if (SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) static_cast<void>(SetEndOfFile(file));
+    }
+  }
   CloseHandle(file);
 }

@@ -59,7 +59,9 @@ DWORD Ask(Context* context, standin::HostIoCall call, standin::HostIoPrinter& pr
   HostIoStore::RecordQuery(context->queueName, call);
   auto found = HostIoStore::Find(context->queueName);
   if (!found) {
-    Log(QXDTSTAT_LOG_ERROR, "No printer answers on queue " + Utf8(context->queueName));
+    // A queue whose printer is off, away or on a port that cannot answer: the driver goes on with
+    // its data file, so this is the machine's state rather than a fault.
+    Log(QXDTSTAT_LOG_WARNING, "No printer answers on queue " + Utf8(context->queueName));
     return QXDTSTAT_ERROR_NO_PRINTER;
   }
   if (context->timeoutMicroseconds != 0 &&

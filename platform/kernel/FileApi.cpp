@@ -71,7 +71,11 @@ BOOL Transfer(HANDLE handle, Bytes* buffer, DWORD count, LPDWORD done, LPOVERLAP
                      : read(file->Descriptor(), buffer + total, count - total);
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FailWith(PathMapper::ErrorFromErrno(errno, std::string()));
+    if (n < 0) {
+      // What went before the failure (a disk that filled up midway) is told, as the platform does.
+      if (done) *done = total;
+      return FailWith(PathMapper::ErrorFromErrno(errno, std::string()));
+    }
     if (n == 0) break;
     total += static_cast<DWORD>(n);
   }

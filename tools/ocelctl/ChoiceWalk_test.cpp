@@ -3,7 +3,8 @@
 // driver's defaults and printed; the job is compared with the one the defaults print. Each choice
 // either reaches the job, is refused with a message naming what blocks it, describes the dialog or
 // the printer, or waits for the switch that makes it count (and is walked again with that switch).
-// A choice stored that changes nothing in the job fails the walk.
+// A choice stored that changes nothing in the job fails the walk, and so does a good job that logs
+// a record at level Error (what is there must be about a failure).
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winreg.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -22,7 +24,11 @@
 
 #include "FreshSystemRootTest.h"
 #include "JobStreamReadBack.h"
+#include "common/diagnostics/ZLog.h"
 #include "common/ownership/RegistryKey.h"
+#include "standin/DebugOutput.h"
+#include "standin/Paths.h"
+#include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -156,6 +162,13 @@ class ChoiceWalkTest : public standin::testing::FreshSystemRootTest {
  protected:
   void SetUp() override {
     FreshSystemRootTest::SetUp();
+    // The process's libraries log their errors to the debugger, where the walk reads them; the
+    // logger reads this when it first logs, which is now when the test runs in a process of its own.
+    std::filesystem::create_directories(standin::HostPath(u"C:\\ZLOG"));
+    std::ofstream(standin::HostPath(u"C:\\ZLOG\\DIRORI.cfg"), std::ios::binary)
+        << "logs_debug=0,0,2\nlogs_output_target=0\n";
+    ZLogMessage(LogLevel::Error, u"ChoiceWalkTest", __LINE__, u"errors are logged");
+    logsErrors = !standin::TakeDebugOutput().empty();
     // On a port of its own, as a printer that takes vector jobs.
     ASSERT_EQ(RunVerb<PrinterVerb>({"add", "LX44", "--port", "LPT1:"}).code, kExitOk);
     // A small page: the job's bytes are the header's and the page's, both what a choice changes. Its
@@ -169,6 +182,14 @@ class ChoiceWalkTest : public standin::testing::FreshSystemRootTest {
       baselines[mode] = Printed(mode);
       ASSERT_NE(baselines[mode].rfind(kPrintFailed, 0), 0u) << baselines[mode];
     }
+    EXPECT_EQ(ErrorsLogged(), "") << "the printer's own jobs";
+  }
+
+  // The records at level Error logged since the last call, one a line.
+  static std::string ErrorsLogged() {
+    std::string errors;
+    for (const std::u16string& record : standin::TakeDebugOutput()) errors += WideToUtf8(record);
+    return errors;
   }
 
   // The user's preferences gone: the next command starts from the driver's defaults.
@@ -226,6 +247,9 @@ class ChoiceWalkTest : public standin::testing::FreshSystemRootTest {
   }
 
   static constexpr const char* kModes[] = {"", "vector"};
+  // Whether this process's logger writes its errors where the walk reads them (not when an earlier
+  // test in the process made it first).
+  bool logsErrors = false;
   std::string listing;
   std::map<std::string, std::string> baselines;
 };
@@ -268,6 +292,11 @@ TEST_P(ChoiceWalkRowsTest, EveryChoiceReachesTheJobOrIsSaidWhyNot) {
   const std::vector<Row> rows = verbtest::Shard(WithSwitches(RowsOfTheListing(listing)), GetParam(), kWalkShards);
   for (const Row& row : rows) {
     const std::string walked = Walk(row);
+    const std::string errors = ErrorsLogged();
+    const bool good = walked == "reaches" || walked == "changes nothing" || walked == "waits";
+    if (logsErrors && good) {
+      EXPECT_EQ(errors, "") << row.Describe() << ": a good job logged errors";
+    }
     EXPECT_EQ(walked, Expected(row)) << row.Describe()
                                      << (kRowsWithKnownFaults.count(row.Describe()) != 0
                                              ? ": take it out of the rows with known faults"

@@ -1,6 +1,5 @@
 #include "tools/ocelctl/CommandReport.h"
 
-#include "common/diagnostics/ZLog.h"
 #include "standin/CurrentUser.h"
 #include "standin/Spooler.h"
 #include "tools/ocelctl/FullDisk.h"
@@ -27,9 +26,8 @@ int CommandReport::Failure(const std::string& problem) const {
   // disk says what stopped it, and which.
   if (const auto full = FullDisk::OfTheSystem(); full && problem.find(*full) == std::string::npos)
     line += " (" + *full + ")";
+  // The command's error stream carries it into the diagnostic log too (CommandErrorLog).
   m_err << line << "\n";
-  // The reason a command failed is in the diagnostic log too, once, for whoever reads it later.
-  ZLogMessage(LogLevel::Error, u"ocelctl", __LINE__, u"%s", Utf8ToWide(line).c_str());
   return kExitFailure;
 }
 

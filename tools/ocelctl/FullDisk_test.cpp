@@ -177,4 +177,62 @@ TEST_F(FullDiskTest, EveryWriteOnAFullRootNamesItsDiskAndKeepsWhatWasStored) {
   EXPECT_FALSE(verbtest::Has(outcomes[6].out, "Roll30"));
 }
 
+// A host temporary folder too small for the package's data file to be checked there is named, and
+// the package is not called damaged.
+TEST_F(FullDiskTest, AHostTemporaryFolderTooSmallForThePackageCheckIsNamed) {
+  const std::string hostTemp = Root() + "/host-temp";
+  const std::vector<Outcome> outcomes = OnAFullDisk(
+      hostTemp, "96k", {{"printer", "install-driver"}}, [&] { setenv("TMPDIR", hostTemp.c_str(), 1); }, false);
+  if (outcomes.empty()) GTEST_SKIP() << "no mount namespace for a small disk of the test's own";
+  EXPECT_EQ(outcomes[0].code, kExitFailure) << outcomes[0].out;
+  EXPECT_EQ(outcomes[0].err, "ocelctl printer install-driver: cannot install the driver from " +
+                                 DriverPackage::Folder() + ": its data file LX44.ZDF cannot be taken out into " +
+                                 hostTemp +
+                                 " to be checked: the disk that holds it is full; free space there; every "
+                                 "printer keeps its driver\n");
+}
+
+// A log on a disk that fills up holds whole records only: the record that finds no room is left out
+// whole, and each record after it starts a line of its own.
+TEST_F(FullDiskTest, ALogOnADiskThatFillsUpKeepsWholeRecords) {
+  std::ostringstream out, err;
+  ASSERT_EQ(VerbTable::Ocelctl().Dispatch({"printer", "add", "P"}, out, err), kExitOk) << err.str();
+  ASSERT_EQ(VerbTable::Ocelctl().Dispatch({"log", "enable", "--level", "verbose"}, out, err), kExitOk) << err.str();
+  const std::string configuration = DebugConfigFile().HostPath();
+  const std::string logFolder = fs::path(configuration).parent_path().string();
+  const std::string settings = jobinputtest::ReadFile(configuration);
+  const std::string kept = Root() + "/kept-zlog.csv";
+  const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path() / "ocelctl";
+  // The tool in a process of its own, whose logger reads the configuration on the small disk.
+  const auto logOnASmallDisk = [&] {
+    std::ofstream(configuration, std::ios::binary) << settings;
+    for (int job = 0; job < 3; ++job) {
+      const int status = std::system(("'" + tool.string() + "' print '" + OCEL_SAMPLE_JOBS_DIR +
+                                      "/text-page.txt' --printer P --output '" + Root() + "/o.prn' >/dev/null 2>&1")
+                                         .c_str());
+      static_cast<void>(status);
+    }
+    fs::copy_file(logFolder + "/zlog.csv", kept, fs::copy_options::overwrite_existing);
+  };
+  static_cast<void>(OnAFullDisk(logFolder, "16k", {}, logOnASmallDisk, false));
+  if (!fs::exists(kept)) GTEST_SKIP() << "no mount namespace for a small disk of the test's own";
+  const std::string bytes = jobinputtest::ReadFile(kept);
+  ASSERT_GT(bytes.size(), 8000u) << "the disk did not fill up";
+  ASSERT_EQ(bytes.size() % 2, 0u);
+  std::string text;
+  for (size_t at = 0; at < bytes.size(); at += 2) text += bytes[at + 1] == 0 ? bytes[at] : '?';
+  ASSERT_TRUE(text.ends_with("\"\r\n")) << text.substr(text.size() - std::min<size_t>(text.size(), 200));
+  // Every record starts with its date and time: at the start of the file or after the end of another.
+  const std::regex recordStart(R"(\d{1,2}/\d{1,2}/\d{4},[ \d]{2}:[ \d]{2}:[ \d]{2}\.\d{3},)");
+  size_t records = 0;
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), recordStart); match != std::sregex_iterator();
+       ++match, ++records) {
+    const size_t at = static_cast<size_t>(match->position());
+    EXPECT_TRUE(at == 0 || (at >= 3 && text.compare(at - 3, 3, "\"\r\n") == 0))
+        << "a record joins the line of a cut one:\n"
+        << text.substr(at - std::min<size_t>(at, 120), 240);
+  }
+  EXPECT_GT(records, 10u);
+}
+
 }  // namespace

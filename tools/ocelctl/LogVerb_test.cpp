@@ -78,6 +78,42 @@ TEST_F(LogVerbTest, TheLogSaysWhyAJobFailedAndAGoodJobLogsNoErrors) {
   EXPECT_EQ(found, 1) << reason;
 }
 
+// Adding a printer, and good jobs of settings other than the defaults, log no Error record: the
+// log's own example starts so.
+TEST_F(LogVerbTest, AddingAPrinterAndGoodJobsOfOtherSettingsLogNoError) {
+  ASSERT_EQ(Tool("log enable").code, kExitOk);
+  ASSERT_EQ(Tool("printer add Plotter").code, kExitOk);
+  for (const char* settings : {"--quality best", "--quickset Photos", "--resolution 600"}) {
+    const Outcome printed = Tool("print '" + std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt' --printer Plotter " +
+                                 settings + " --output '" + Root() + "/o.prn'");
+    ASSERT_EQ(printed.code, kExitOk) << settings << "\n" << printed.err;
+  }
+  const std::vector<std::string> errors = ErrorRecords();
+  EXPECT_TRUE(errors.empty()) << errors.size() << " records, the first:\n" << errors.front();
+}
+
+// Every line a failed command writes on standard error is in the log, once: a choice's refusal
+// with its reason as well as the command's last line, and a failed "options --set" too.
+TEST_F(LogVerbTest, EveryLineOfAFailedCommandIsLoggedOnce) {
+  ASSERT_EQ(Tool("printer add P").code, kExitOk);
+  ASSERT_EQ(Tool("log enable").code, kExitOk);
+  const Outcome printed = Tool("print '" + std::string(OCEL_SAMPLE_JOBS_DIR) +
+                               "/poster.png' --printer P --borderless --output '" + Root() + "/x.prn'");
+  ASSERT_EQ(printed.code, kExitFailure) << printed.out;
+  EXPECT_TRUE(Has(printed.err, "was refused: ")) << printed.err;
+  const Outcome set = Tool("options P --set 'Borderless printing=On'");
+  ASSERT_EQ(set.code, kExitFailure) << set.out;
+  const std::vector<std::string> errors = ErrorRecords();
+  for (const Outcome* failed : {&printed, &set}) {
+    std::istringstream lines(failed->err);
+    for (std::string line; std::getline(lines, line);) {
+      int found = 0;
+      for (const std::string& record : errors) found += Has(record, "\"" + line + "\",\"ocelctl\"") ? 1 : 0;
+      EXPECT_EQ(found, 1) << line;
+    }
+  }
+}
+
 // The level (column 8) and the message (column 9) of each record "log show" gives; a message may
 // hold line breaks, so a record runs until the next line that starts with a date.
 std::vector<std::pair<std::string, std::string>> LevelsAndMessages(const std::string& shown) {

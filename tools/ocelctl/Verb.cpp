@@ -7,10 +7,18 @@
 #include "common/diagnostics/EntryGuard.h"
 #include "standin/RegistryCommandLock.h"
 #include "standin/SystemRoot.h"
+#include "tools/ocelctl/CommandErrorLog.h"
 #include "tools/ocelctl/DriverMessages.h"
 #include "tools/ocelctl/SystemRootCheck.h"
 
 int Verb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CommandErrorLog errors(err);
+  const int code = RunAction(args, out, errors.Stream());
+  if (code != kExitOk) errors.LogLines();
+  return code;
+}
+
+int Verb::RunAction(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const std::vector<Action> actions = Actions();
   const std::string command = "ocelctl " + Name();
   const std::string help = "ocelctl help " + Name();

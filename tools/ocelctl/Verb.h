@@ -25,7 +25,8 @@ class Verb {
 
   // Runs the verb with the arguments after its name; returns the process exit code. Results go to
   // out, errors to err. The arguments are checked first, then the system root, and only then
-  // does the action run, so a verb changes nothing when either is wrong.
+  // does the action run, so a verb changes nothing when either is wrong. A command that fails
+  // leaves every line it wrote to err in the diagnostic log too (CommandErrorLog).
   int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
  protected:
@@ -42,6 +43,10 @@ class Verb {
   };
   virtual std::vector<Action> Actions() = 0;
 
+ private:
+  int RunAction(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+ protected:
   // Whether the verb's actions read stored data, change it and write it back (a printer's data, a
   // user's preferences, the configuration): such a command waits for another process's to end, so
   // that neither loses the other's change. Verbs that only read or print run alongside.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/ocelctl/CapabilitiesVerb.h"
+#include "tools/ocelctl/CommandErrorLog.h"
 #include "tools/ocelctl/DevcapsVerb.h"
 #include "tools/ocelctl/ConfigVerb.h"
 #include "tools/ocelctl/DemoVerb.h"
@@ -67,6 +68,13 @@ std::string VerbTable::Help() const {
 }
 
 int VerbTable::Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CommandErrorLog errors(err);
+  const int code = DispatchTo(args, out, errors.Stream());
+  if (code != kExitOk) errors.LogLines();
+  return code;
+}
+
+int VerbTable::DispatchTo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const CommandReport tool("ocelctl", "ocelctl help", err);
   if (args.empty()) return tool.UsageError(CommandReport::MissingVerb());
   const std::string& first = args.front();

@@ -16,10 +16,12 @@ class VerbTable {
 
   void Add(std::unique_ptr<Verb> verb);
   // Runs "ocelctl args...": --help, "help [verb]", or a verb with its arguments. Help goes to out;
-  // a "--help" or "-h" among a verb's arguments shows that verb's usage.
+  // a "--help" or "-h" among a verb's arguments shows that verb's usage. A command that fails
+  // leaves every line it wrote to err in the diagnostic log too.
   int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
  private:
+  int DispatchTo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
   Verb* Find(const std::string& name) const;
   std::string Help() const;
 

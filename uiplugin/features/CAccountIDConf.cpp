@@ -108,8 +108,9 @@ void CAccountIDConf::GetAccountIDFileURLInReg(LPWSTR path) {
   size_t length = 0;
   if (status != ERROR_SUCCESS || type != REG_SZ || needed < sizeof(WCHAR) || needed % sizeof(WCHAR) != 0 ||
       FAILED(QXStr::QXWcsLen(path, needed / sizeof(WCHAR), &length))) {
-    ZLogMessage(LogLevel::Error, u"CAccountIDConf::GetAccountIDFileURLInReg", __LINE__,
-                u"GetPrinterData accountIDFileURL Failure");
+    // A printer whose list location was never stored (one just added) has no list: no fault.
+    ZLogMessage(status == ERROR_FILE_NOT_FOUND ? LogLevel::General : LogLevel::Error,
+                u"CAccountIDConf::GetAccountIDFileURLInReg", __LINE__, u"GetPrinterData accountIDFileURL Failure");
     path[0] = u'\0';
   }
 }

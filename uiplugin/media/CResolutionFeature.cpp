@@ -496,7 +496,10 @@ DWORD CResolutionFeature::SetPrintingResolutionOptionInfo(LONG resolutionX, LONG
   }
   LocalRecord<_ZORU_OPTION> option = AllocateLocalRecord<_ZORU_OPTION>(kMethod, __LINE__);
   if (m_pConfigWorker->GetOptionInfo(ResolutionText, 1, option.get()) != ZORU_SUCCESS) {
-    ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"Not able to obtain OptionInfo for Option = %d", 1);
+    // A product whose data file has no resolution text has nothing to label: that is its course,
+    // no fault. A feature the model has whose option cannot be read is one.
+    ZLogMessage(m_pConfigWorker->IsFeaturePresent(ResolutionText) != 0 ? LogLevel::Error : LogLevel::General, kMethod,
+                __LINE__, u"Not able to obtain OptionInfo for Option = %d", 1);
     return ZORU_FAILURE;
   }
   std::u16string text;
