@@ -71,7 +71,11 @@ INT_PTR CALLBACK ModalDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND: {
       const int end = wParam == IDCANCEL ? kCancelEnd : group->GetEndControlOf(wParam);
       if (end != kOkEnd && end != kCancelEnd) return group->HandleMessage(message, wParam, lParam, 0, window);
-      group->HandleMessage(message, wParam, lParam, 0, window);
+      // Esc on a pop-up without a Cancel button comes from no control: the group has none to tell,
+      // and the pop-up closes as its Cancel would.
+      if (LOWORD(wParam) != IDCANCEL || GetDlgItem(window, IDCANCEL) != nullptr) {
+        group->HandleMessage(message, wParam, lParam, 0, window);
+      }
       if (end == kCancelEnd) group->RevertAll();
       EndDialog(window, 0);
       return 1;
