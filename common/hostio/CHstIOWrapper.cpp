@@ -9,6 +9,7 @@
 #include "common/featureids/FeatureIds.h"
 #include "common/hostio/CHstIOQuery.h"
 #include "common/hostio/HostIoLog.h"
+#include "common/identity/RegionalNumbers.h"
 #include "common/ownership/LocalBlock.h"
 #include "common/printer/CPrinterService.h"
 #include "common/printer/CRegistry.h"
@@ -345,13 +346,13 @@ std::u16string CHstIOWrapper::SizeText(const _TMediaInfo& entry, DWORD unit) con
   }
   const bool inches = unit == UnitInches;
   const std::u16string unitText = Localized(inches ? kInchString : kMillimetreString);
+  // The numbers as the user's region writes them.
   const double factor = inches ? 1.0 : 25.4;
   const double width = entry.lWidth / 25400.0 * factor;
   const double length = entry.lLength / 25400.0 * factor;
   WCHAR text[MAX_PATH] = {};
   if (entry.dwInputKind == 3 || length <= 0) {
-    StringCchPrintfW(text, MAX_PATH, u"%1.2f %s", width, unitText.c_str());
-    return text;
+    return RegionalNumbers::WideDecimal(width, 2) + u" " + unitText;
   }
   CZoruPaperSizeTicketMgr paperSizes(PrinterHandle());
   _PAPERDETAILS details = {};
@@ -359,8 +360,8 @@ std::u16string CHstIOWrapper::SizeText(const _TMediaInfo& entry, DWORD unit) con
                                            &details) == ZORU_SUCCESS) {
     return text;
   }
-  StringCchPrintfW(text, MAX_PATH, u"%1.2f \u00d7 %1.2f %s", width, length, unitText.c_str());
-  return text;
+  return RegionalNumbers::WideDecimal(width, 2) + u" \u00d7 " + RegionalNumbers::WideDecimal(length, 2) + u" " +
+         unitText;
 }
 
 DWORD CHstIOWrapper::DWGetMedia(DWORD index, DWORD unit, std::u16string& text, DWORD* isProtected) {

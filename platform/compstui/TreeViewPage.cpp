@@ -19,6 +19,7 @@ constexpr int kNumberWidth = 120;
 constexpr int kAboutWidth = 80;
 // The tree's image of an item whose choice is marked with the warning overlay.
 constexpr int kWarningImage = 1;
+constexpr WORD kPrimaryGerman = 0x07;
 
 std::mutex g_pagesLock;
 std::map<HWND, TreeViewPage*> g_pages;
@@ -86,7 +87,8 @@ void TreeViewPage::Build(HWND sheet) {
   m_number = MakeChild(m_window, u"Edit", ES_NUMBER, NumberId, RECT{0, below, kNumberWidth, below + kRowHeight});
   m_about = MakeChild(m_window, u"Button", BS_PUSHBUTTON, AboutId,
                       RECT{kPageWidth - kAboutWidth, below, kPageWidth, below + kRowHeight});
-  SetWindowTextW(m_about, u"About...");
+  // The platform's own words are in the user's UI language.
+  SetWindowTextW(m_about, PRIMARYLANGID(GetUserDefaultUILanguage()) == kPrimaryGerman ? u"Info..." : u"About...");
   if ((m_description.Flags & CPSUIF_ABOUT_CALLBACK) == 0) ShowWindow(m_about, SW_HIDE);
   ShowWindow(m_choices, SW_HIDE);
   ShowWindow(m_number, SW_HIDE);

@@ -10,6 +10,7 @@
 #include "WindowRobot.h"
 #include "WindowSystemTest.h"
 #include "standin/CommonPropertySheet.h"
+#include "standin/Locale.h"
 
 namespace {
 
@@ -188,6 +189,20 @@ TEST_F(TreeViewPageTest, ApplyAndAboutReachTheCaller) {
   EXPECT_EQ(caller.calls.back().dialog, page->Window());
   caller.answer = CPSUICB_ACTION_NO_APPLY_EXIT;
   EXPECT_FALSE(sheet->Apply());
+}
+
+// The About button speaks the user's UI language, as the rest of the platform's pages.
+TEST_F(TreeViewPageTest, TheAboutButtonIsInTheUsersLanguage) {
+  WCHAR text[32] = {};
+  GetWindowTextW(GetDlgItem(page->Window(), standin::TreeViewPage::AboutId), text, 32);
+  EXPECT_EQ(std::u16string(text), u"About...");
+  standin::SetUserDefaultUILanguage(1031);
+  sheet.reset();
+  sheet = standin::CommonPropertySheet::Open(&InsertingFunction, 0);
+  standin::ResetLocale();
+  ASSERT_NE(sheet, nullptr);
+  GetWindowTextW(GetDlgItem(sheet->Pages()[0].tree->Window(), standin::TreeViewPage::AboutId), text, 32);
+  EXPECT_EQ(std::u16string(text), u"Info...");
 }
 
 TEST_F(TreeViewPageTest, ADisabledItemOffersNoChange) {

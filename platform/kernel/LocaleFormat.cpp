@@ -1,6 +1,9 @@
 // Date and time texts in a locale's formats and the locale's string comparison: English and
 // German formats and names, every other language formatted as English (United States);
-// comparisons are ordinal, optionally without regard to case.
+// comparisons are ordinal, optionally without regard to case. A locale's number format and
+// measurement system, and a nation's main locale: the stand-in models the user's formats
+// (LOCALE_USER_DEFAULT) as those of his region, the main locale of the nation GetUserGeoID
+// answers, whatever language his UI speaks.
 #include <string>
 
 #include "CharCase.h"
@@ -75,6 +78,58 @@ std::u16string Expand(const std::u16string& picture, const std::u16string& lette
     }
   }
   return out;
+}
+
+constexpr LCID kEnglishUnitedStatesLocale = 0x0409;
+
+// Nations and the locale that writes their formats.
+struct Nation {
+  GEOID nation;
+  LCID locale;
+};
+constexpr Nation kNations[] = {
+    {14, 0x0C07},   // Austria
+    {21, 0x0813},   // Belgium
+    {39, 0x1009},   // Canada
+    {84, 0x040C},   // France
+    {94, 0x0407},   // Germany
+    {118, 0x0410},  // Italy
+    {176, 0x0413},  // Netherlands
+    {193, 0x0816},  // Portugal
+    {217, 0x0C0A},  // Spain
+    {223, 0x0807},  // Switzerland
+    {242, 0x0809},  // United Kingdom
+    {244, 0x0409},  // United States
+};
+
+// Primary languages whose locales write a decimal comma: German, Spanish, French, Italian, Dutch
+// and Portuguese; Swiss German writes a point.
+constexpr WORD kCommaLanguages[] = {0x07, 0x0A, 0x0C, 0x10, 0x13, 0x16};
+constexpr WORD kSwissGerman = 0x0807;
+
+LCID LocaleOfNation(GEOID nation) {
+  for (const Nation& known : kNations) {
+    if (known.nation == nation) return known.locale;
+  }
+  return 0;
+}
+
+LCID FormatLocale(LCID locale) {
+  if (locale == LOCALE_USER_DEFAULT || locale == 0) {
+    const LCID regional = LocaleOfNation(GetUserGeoID(GEOCLASS_NATION));
+    return regional != 0 ? regional : GetUserDefaultLCID();
+  }
+  if (locale == LOCALE_SYSTEM_DEFAULT) return GetSystemDefaultLCID();
+  return locale;
+}
+
+bool WritesDecimalComma(LCID locale) {
+  const WORD language = LANGIDFROMLCID(locale);
+  if (language == kSwissGerman) return false;
+  for (const WORD comma : kCommaLanguages) {
+    if (PRIMARYLANGID(language) == comma) return true;
+  }
+  return false;
 }
 
 // The platform's output protocol: size 0 asks for the size needed (terminator included).
@@ -217,6 +272,50 @@ int WINAPI CompareStringW(LCID Locale, DWORD dwCmpFlags, PCNZWCH lpString1, int 
   }
   if (i == length1 && j == length2) return CSTR_EQUAL;
   return i == length1 ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+}
+
+int WINAPI GetLocaleInfoW(LCID Locale, LCTYPE LCType, LPWSTR lpLCData, int cchData) {
+  if (cchData < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const LCID locale = FormatLocale(Locale);
+  const bool comma = WritesDecimalComma(locale);
+  switch (LCType & ~LOCALE_NOUSEROVERRIDE) {
+    case LOCALE_SDECIMAL:
+      return Deliver(comma ? u"," : u".", lpLCData, cchData);
+    case LOCALE_STHOUSAND:
+      return Deliver(comma ? u"." : u",", lpLCData, cchData);
+    case LOCALE_IMEASURE:
+      // Only the United States measures in inches.
+      return Deliver(LANGIDFROMLCID(locale) == kEnglishUnitedStatesLocale ? u"1" : u"0", lpLCData, cchData);
+    default:
+      SetLastError(ERROR_INVALID_FLAGS);
+      return 0;
+  }
+}
+
+int WINAPI GetGeoInfoW(GEOID Location, GEOTYPE GeoType, LPWSTR lpGeoData, int cchData, LANGID LangId) {
+  static_cast<void>(LangId);
+  if (cchData < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (GeoType != GEO_LCID) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return 0;
+  }
+  const LCID locale = LocaleOfNation(Location);
+  if (locale == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  // Eight hexadecimal digits.
+  std::u16string text(8, u'0');
+  for (int digit = 7, value = static_cast<int>(locale); digit >= 0; --digit, value >>= 4) {
+    text[static_cast<size_t>(digit)] = u"0123456789ABCDEF"[value & 15];
+  }
+  return Deliver(text, lpGeoData, cchData);
 }
 
 }  // extern "C"

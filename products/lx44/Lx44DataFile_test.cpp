@@ -132,8 +132,9 @@ TEST_F(Lx44DataFileTest, DefaultDevmodesAreCompleteAndValid) {
     const char* publicColumn;
     const char* privateColumn;
     SHORT paperSize;
+    DWORD dimensionUnit;  // of the dimension texts: 1 inches, 2 millimetres
   };
-  const Region regions[] = {{"PUBLIC_US", "PRIVATE_US", 1}, {"PUBLIC_NON_US", "PRIVATE_NON_US", 9}};
+  const Region regions[] = {{"PUBLIC_US", "PRIVATE_US", 1, 1}, {"PUBLIC_NON_US", "PRIVATE_NON_US", 9, 2}};
   for (const Region& region : regions) {
     SCOPED_TRACE(region.privateColumn);
     DatabaseStatement statement;
@@ -167,6 +168,12 @@ TEST_F(Lx44DataFileTest, DefaultDevmodesAreCompleteAndValid) {
     DWORD paperSize = 0;
     EXPECT_TRUE(manager.GetDword(1, &paperSize));
     EXPECT_EQ(paperSize, static_cast<DWORD>(region.paperSize));
+    // The paper's and the printed page's dimension texts (keys 108, 223 and 224) in the region's unit.
+    for (const DWORD key : {108u, 223u, 224u}) {
+      DWORD unit = 0;
+      EXPECT_TRUE(manager.GetDword(key, &unit)) << key;
+      EXPECT_EQ(unit, region.dimensionUnit) << key;
+    }
     LONG pdl = 0;
     EXPECT_TRUE(manager.GetEnum(14, &pdl));
     EXPECT_EQ(pdl, 5);

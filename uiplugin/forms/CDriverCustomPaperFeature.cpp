@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 
+#include "common/identity/RegionalNumbers.h"
 #include "common/diagnostics/QXStr.h"
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
@@ -34,7 +35,8 @@ std::optional<std::u16string> FormatNumbers(const char* format, size_t maxChars,
   if (length < 0 || static_cast<size_t>(length) > maxChars || static_cast<size_t>(length) >= sizeof(text)) {
     return std::nullopt;
   }
-  return std::u16string(text, text + length);
+  // The numbers as the user's region writes them.
+  return RegionalNumbers::Written(std::u16string(text, text + length));
 }
 
 double InUnit(LONG micrometres, DWORD unit) {
@@ -70,6 +72,8 @@ std::optional<double> CDriverCustomPaperFeature::ReadNumber(const std::u16string
     if (c == 0 || c > 0x7F) break;
     narrow.push_back(static_cast<char>(c));
   }
+  // Typed as the user's region writes numbers; a point is taken too.
+  narrow = RegionalNumbers::Read(narrow);
   const char* begin = narrow.c_str();
   char* end = nullptr;
   const double value = std::strtod(begin, &end);

@@ -8,6 +8,7 @@
 #include "common/diagnostics/Refuse.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/identity/RegionalNumbers.h"
 #include "common/settings/SettingsValueCodes.h"
 #include "uiplugin/model/LocalRecord.h"
 #include "uiplugin/model/PaperCategories.h"
@@ -46,7 +47,8 @@ std::u16string CZoruDimensionText::SizeText(LONG width, LONG height, LONG perUni
   if (orientation == kTextLandscape) std::swap(w, h);
   char text[96] = {};
   std::snprintf(text, sizeof(text), "%.2f x %.2f ", static_cast<double>(w), static_cast<double>(h));
-  return TextWidened(text) + unit;
+  // The numbers as the user's region writes them: "210,00 x 297,00 mm" in Germany.
+  return RegionalNumbers::Written(TextWidened(text)) + unit;
 }
 
 std::u16string CZoruDimensionText::PrefixedText(const std::u16string& prefix, const std::u16string& size,

@@ -53,6 +53,17 @@
 
 typedef DWORD GEOCLASS;
 
+// GetLocaleInfoW
+#define LOCALE_IMEASURE 0x0000000D
+#define LOCALE_SDECIMAL 0x0000000E
+#define LOCALE_STHOUSAND 0x0000000F
+
+// GetGeoInfoW
+#define GEO_LCID 3
+
+typedef DWORD LCTYPE;
+typedef DWORD GEOTYPE;
+
 extern "C" {
 
 // Code pages. CP_ACP and CP_THREAD_ACP are Windows-1252 here. A source length of -1 includes
@@ -74,6 +85,12 @@ LCID WINAPI GetUserDefaultLCID();
 LCID WINAPI GetSystemDefaultLCID();
 LCID WINAPI GetThreadLocale();
 GEOID WINAPI GetUserGeoID(GEOCLASS GeoClass);
+// LOCALE_SDECIMAL, LOCALE_STHOUSAND and LOCALE_IMEASURE ("0" metric, "1" United States); the user's
+// default locale is that of his region. Sizes as GetDateFormatW's.
+int WINAPI GetLocaleInfoW(LCID Locale, LCTYPE LCType, LPWSTR lpLCData, int cchData);
+// GEO_LCID: the nation's main locale as eight hexadecimal digits; an unknown nation fails with
+// ERROR_INVALID_PARAMETER.
+int WINAPI GetGeoInfoW(GEOID Location, GEOTYPE GeoType, LPWSTR lpGeoData, int cchData, LANGID LangId);
 int WINAPI GetDateFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpDate, LPCWSTR lpFormat, LPWSTR lpDateStr,
                           int cchDate);
 int WINAPI GetTimeFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCWSTR lpFormat, LPWSTR lpTimeStr,

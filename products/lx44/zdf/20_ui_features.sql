@@ -186,6 +186,9 @@ INSERT INTO CAP_FEATURES_INFO VALUES
 INSERT INTO CAP_OPTIONS_INFO VALUES
   (4237, 1, 'ApplicationFlags', 0, 0, 0, 2, '0', 0);
 
+-- The options of the UI features. The dimension texts of the paper (4211) and the printed page
+-- (4326) hold the inches text as option 1 and the millimetre text as option 2 from the start, so
+-- that a unit stored with the settings is taken before the texts are built (4327 follows 4211).
 INSERT INTO CAP_OPTIONS_INFO VALUES
   (4115, 1, 'Fast', 0, 9600, 0, 2, '0', 0),
   (4115, 2, 'Normal', 0, 9601, 0, 2, '0', 0),
@@ -259,6 +262,7 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
   (4205, 3, 'Level3', 0, 9670, 0, 2, '0', 0),
   (4205, 4, 'Level4', 0, 9671, 0, 2, '0', 0),
   (4211, 1, 'Dimensions', 0, 9672, 0, 2, '0', 0),
+  (4211, 2, 'DimensionsMillimetres', 0, 9672, 0, 2, '0', 0),
   (4214, 1, 'OFF', 0, 9673, 0, 2, '0', 0),
   (4214, 2, 'INKEDAREA', 0, 9674, 0, 2, '0', 0),
   (4214, 3, 'FULLPAGE', 0, 9675, 0, 2, '0', 0),
@@ -300,6 +304,7 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
   (4325, 1, 'Off', 0, 9708, 0, 2, '0', 0),
   (4325, 2, 'On', 0, 9709, 0, 2, '0', 0),
   (4326, 1, 'Dimensions', 0, 9710, 0, 2, '0', 0),
+  (4326, 2, 'DimensionsMillimetres', 0, 9710, 0, 2, '0', 0),
   (4327, 1, 'Dimensions', 0, 9711, 0, 2, '0', 0),
   (4328, 1, 'Default', 0, 9712, 0, 2, '0', 0),
   (4328, 2, 'LineDrawings', 0, 9713, 0, 2, '0', 0),
@@ -415,7 +420,7 @@ INSERT INTO PC_OPTION VALUES
   (4120, 3, 'psk:', 'CustomSquare', 'Scale');
 
 -- The trees of every medium and paper, each under its group's heading (level 1, ids above 19000;
--- heading 19001 is opened and shown first).
+-- heading 19001 is opened and shown first). Each heading is named by its string.
 INSERT INTO CAP_TREEVIEW_INFO VALUES
   (4116, 19001, 9749, 1, 1, 'Bond and coated paper'),
   (4116, 1, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 1)),
@@ -435,7 +440,7 @@ INSERT INTO CAP_TREEVIEW_INFO VALUES
   (4116, 10, 0, 2, 4, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 10)),
   (4116, 19005, 9753, 1, 5, 'Fine art'),
   (4116, 81, 0, 2, 5, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4116 AND OptionID = 81)),
-  (4114, 90001, 0, 1, 1, 'ANSI'),
+  (4114, 90001, 9850, 1, 1, 'ANSI'),
   (4114, 1, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 1)),
   (4114, 2, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 2)),
   (4114, 4, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 4)),
@@ -443,7 +448,7 @@ INSERT INTO CAP_TREEVIEW_INFO VALUES
   (4114, 6, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 6)),
   (4114, 7, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 7)),
   (4114, 8, 0, 2, 1, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 8)),
-  (4114, 90002, 0, 1, 2, 'Architectural'),
+  (4114, 90002, 9851, 1, 2, 'Architectural'),
   (4114, 9, 0, 2, 2, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 9)),
   (4114, 10, 0, 2, 2, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 10)),
   (4114, 11, 0, 2, 2, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 11)),
@@ -452,25 +457,25 @@ INSERT INTO CAP_TREEVIEW_INFO VALUES
   (4114, 14, 0, 2, 2, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 14)),
   (4114, 15, 0, 2, 2, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 15)),
   (4114, 16, 0, 2, 2, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 16)),
-  (4114, 90003, 0, 1, 3, 'ISO A'),
+  (4114, 90003, 9852, 1, 3, 'ISO A'),
   (4114, 3, 0, 2, 3, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 3)),
   (4114, 17, 0, 2, 3, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 17)),
   (4114, 18, 0, 2, 3, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 18)),
   (4114, 19, 0, 2, 3, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 19)),
   (4114, 20, 0, 2, 3, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 20)),
-  (4114, 90004, 0, 1, 4, 'ISO B'),
+  (4114, 90004, 9853, 1, 4, 'ISO B'),
   (4114, 21, 0, 2, 4, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 21)),
   (4114, 22, 0, 2, 4, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 22)),
   (4114, 23, 0, 2, 4, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 23)),
   (4114, 24, 0, 2, 4, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 24)),
   (4114, 25, 0, 2, 4, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 25)),
-  (4114, 90005, 0, 1, 5, 'JIS B'),
+  (4114, 90005, 9854, 1, 5, 'JIS B'),
   (4114, 26, 0, 2, 5, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 26)),
   (4114, 27, 0, 2, 5, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 27)),
   (4114, 28, 0, 2, 5, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 28)),
   (4114, 29, 0, 2, 5, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 29)),
   (4114, 30, 0, 2, 5, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 30)),
-  (4114, 90006, 0, 1, 6, 'Photo'),
+  (4114, 90006, 9855, 1, 6, 'Photo'),
   (4114, 31, 0, 2, 6, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 31)),
   (4114, 32, 0, 2, 6, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 32)),
   (4114, 33, 0, 2, 6, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 33)),
@@ -491,6 +496,11 @@ INSERT INTO CAP_TREEVIEW_INFO VALUES
   (4114, 47, 0, 2, 7, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 47)),
   (4114, 48, 0, 2, 7, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 48)),
   (4114, 49, 0, 2, 7, (SELECT OptionName FROM CAP_OPTIONS_INFO WHERE FeatureID = 4114 AND OptionID = 49));
+-- An entry takes its option's string, so the trees name each medium and paper as the lists do.
+UPDATE CAP_TREEVIEW_INFO SET StringID = (
+  SELECT StringID FROM CAP_OPTIONS_INFO
+  WHERE CAP_OPTIONS_INFO.FeatureID = CAP_TREEVIEW_INFO.FeatureID AND CAP_OPTIONS_INFO.OptionID = CAP_TREEVIEW_INFO.OptionID)
+WHERE LevelID = 2;
 
 INSERT INTO FEATURE_DEPENDENCY_MAP (DEPEND_FEATUREID, FID_4114) VALUES (4114, 1);
 INSERT INTO FEATURE_DEPENDENCY_MAP (DEPEND_FEATUREID, FID_4116, FID_4123) VALUES (4115, 1, 1);
