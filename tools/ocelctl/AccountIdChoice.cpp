@@ -61,7 +61,7 @@ std::string AccountIdChoice::FeatureName(PreferencesModel& model) {
 
 AccountIdChoice::Refusal AccountIdChoice::Check(PreferencesModel& model, const std::u16string& id) {
   const CZoruAccountFeature* account = AccountFeature(model);
-  if (account == nullptr || FeatureName(model).empty()) return {"the printer takes no account id", false};
+  if (account == nullptr || FeatureName(model).empty()) return {ToolTexts::Text(ToolText::NoAccountIdTaken), false};
   if (!account->FileAvailable()) return {TypedIdProblem(id, JobTextEncoding(model)), true};
   const PreferencesModel::FeatureEntry ids = ListedIds(model, *account);
   if (ids.options.empty()) return {ToolTexts::Text(ToolText::NoAccountIds), false};
@@ -79,7 +79,8 @@ AccountIdChoice::Refusal AccountIdChoice::Check(const std::string& printerName, 
 int AccountIdChoice::Tell(const Refusal& refusal, const std::string& option, const std::string& value,
                           const CommandReport& report) {
   if (refusal.typedIdRule) {
-    return report.UsageError(CommandReport::BadValue(option, value, refusal.words + "; expected " + TypedIdRule()));
+    return report.UsageError(CommandReport::BadValue(
+        option, value, ToolTexts::Text(ToolText::ProblemExpected, {refusal.words, TypedIdRule()})));
   }
   return report.Failure(refusal.words);
 }
@@ -90,37 +91,33 @@ std::string AccountIdChoice::Take(PreferencesModel& model, const std::u16string&
   const CZoruAccountFeature* account = AccountFeature(model);
   if (!account->FileAvailable()) {
     return model.SetText(CZoruAccountFeature::FeatureAccountText, id) ? std::string()
-                                                                      : "the printer takes no account id";
+                                                                      : ToolTexts::Text(ToolText::NoAccountIdTaken);
   }
   // Chosen as the list's control chooses it: the account feature then makes it the job's text.
   const DWORD option = ListedOption(ListedIds(model, *account), id);
   return model.Choose(CZoruAccountFeature::FeatureAccountList, option)
              ? std::string()
-             : "the driver refused the account id \"" + WideToUtf8(id) + "\"";
+             : ToolTexts::Text(ToolText::AccountIdRefused, {WideToUtf8(id)});
 }
 
 std::string AccountIdChoice::TypedIdRule() {
-  return "1 to " + std::to_string(CPTPCParameter::MaxLength) + " characters of at most " +
-         std::to_string(CPTPCParameter::JobTextBytes) +
-         " bytes in the job's UTF-8 (85 characters such as \"€\" fill them), none of them a control character, a "
-         "quotation mark, one beyond the basic plane (an emoji, "
-         "say) or one the printer's job language leaves out (such as \"/\"), which the job's text would not send "
-         "as typed";
+  return ToolTexts::Text(ToolText::AccountIdRule,
+                         {std::to_string(CPTPCParameter::MaxLength), std::to_string(CPTPCParameter::JobTextBytes)});
 }
 
 std::string AccountIdChoice::TypedIdProblem(const std::u16string& id, DWORD encoding) {
   // A character refused first: without one, each code unit is a character as a person counts them.
   const std::u16string character = CPTPCParameter::CharacterNotCarried(id, encoding);
   if (!character.empty()) {
-    return "the printer's job cannot carry the character " + WideToUtf8(CPTPCParameter::ShownCharacter(character)) +
-           " of the account id";
+    return ToolTexts::Text(ToolText::AccountCharacterNotCarried,
+                           {WideToUtf8(CPTPCParameter::ShownCharacter(character))});
   }
   if (id.size() > static_cast<size_t>(CPTPCParameter::MaxLength)) {
-    return "an account id of " + std::to_string(id.size()) + " characters";
+    return ToolTexts::Text(ToolText::AccountIdCharacters, {std::to_string(id.size())});
   }
   if (const size_t bytes = CPTPCParameter::Utf8Bytes(id); bytes > CPTPCParameter::JobTextBytes) {
-    return "an account id of " + std::to_string(bytes) + " bytes in the job's UTF-8, which carries at most " +
-           std::to_string(CPTPCParameter::JobTextBytes);
+    return ToolTexts::Text(ToolText::AccountIdBytes,
+                           {std::to_string(bytes), std::to_string(CPTPCParameter::JobTextBytes)});
   }
   return std::string();
 }

@@ -4,6 +4,7 @@
 #include "standin/Spooler.h"
 #include "tools/ocelctl/FullDisk.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "tools/ocelctl/Verb.h"
 
 namespace {
@@ -16,7 +17,7 @@ CommandReport::CommandReport(std::string command, std::string help, std::ostream
     : m_command(std::move(command)), m_help(std::move(help)), m_err(err) {}
 
 int CommandReport::UsageError(const std::string& problem) const {
-  m_err << m_command << ": " << problem << "\nsee \"" << m_help << "\" for the usage\n";
+  m_err << m_command << ": " << problem << "\n" << ToolTexts::Text(ToolText::SeeTheUsage, {m_help}) << "\n";
   return kExitUsage;
 }
 
@@ -31,35 +32,51 @@ int CommandReport::Failure(const std::string& problem) const {
   return kExitFailure;
 }
 
-std::string CommandReport::MissingVerb() { return "missing verb"; }
+std::string CommandReport::MissingVerb() { return ToolTexts::Text(ToolText::MissingVerb); }
 
-std::string CommandReport::UnknownVerb(const std::string& verb) { return "unknown verb " + Quoted(verb); }
+std::string CommandReport::UnknownVerb(const std::string& verb) {
+  return ToolTexts::Text(ToolText::UnknownVerb, {Quoted(verb)});
+}
 
 std::string CommandReport::MissingAction(const std::vector<std::string>& actions) {
-  return "missing action (" + Alternatives(actions) + ")";
+  return ToolTexts::Text(ToolText::MissingAction, {Alternatives(actions)});
 }
 
-std::string CommandReport::UnknownAction(const std::string& action) { return "unknown action " + Quoted(action); }
+std::string CommandReport::UnknownAction(const std::string& action) {
+  return ToolTexts::Text(ToolText::UnknownAction, {Quoted(action)});
+}
 
-std::string CommandReport::MissingOperand(const std::string& name) { return "missing " + name; }
+std::string CommandReport::MissingOperand(const std::string& name) {
+  return ToolTexts::Text(ToolText::MissingOperand, {name});
+}
 
-std::string CommandReport::EmptyOperand(const std::string& name) { return name + " is empty"; }
+std::string CommandReport::EmptyOperand(const std::string& name) {
+  return ToolTexts::Text(ToolText::EmptyOperand, {name});
+}
 
 std::string CommandReport::UnexpectedArgument(const std::string& argument) {
-  return "unexpected argument " + Quoted(argument);
+  return ToolTexts::Text(ToolText::UnexpectedArgument, {Quoted(argument)});
 }
 
-std::string CommandReport::UnknownOption(const std::string& option) { return "unknown option " + Quoted(option); }
+std::string CommandReport::UnknownOption(const std::string& option) {
+  return ToolTexts::Text(ToolText::UnknownCommandOption, {Quoted(option)});
+}
 
-std::string CommandReport::RepeatedOption(const std::string& option) { return option + " given more than once"; }
+std::string CommandReport::RepeatedOption(const std::string& option) {
+  return ToolTexts::Text(ToolText::RepeatedOption, {option});
+}
 
-std::string CommandReport::MissingValue(const std::string& option) { return "missing value after " + option; }
+std::string CommandReport::MissingValue(const std::string& option) {
+  return ToolTexts::Text(ToolText::MissingValue, {option});
+}
 
 std::string CommandReport::BadValue(const std::string& what, const std::string& value, const std::string& reason) {
-  return "bad value " + Quoted(value) + " for " + what + ": " + reason;
+  return ToolTexts::Text(ToolText::BadValue, {Quoted(value), what, reason});
 }
 
-std::string CommandReport::PrinterNotFound(const std::string& name) { return "printer " + Quoted(name) + " not found"; }
+std::string CommandReport::PrinterNotFound(const std::string& name) {
+  return ToolTexts::Text(ToolText::PrinterNotFound, {Quoted(name)});
+}
 
 bool CommandReport::MayNotAdminister() { return standin::IsRestrictedUser(standin::CurrentUserName()); }
 
@@ -72,14 +89,7 @@ std::string CommandReport::SystemError(DWORD code) {
   FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, 256, nullptr);
   std::string narrow = WideToUtf8(text);
   while (!narrow.empty() && (narrow.back() == '\n' || narrow.back() == '\r')) narrow.pop_back();
-  return "error " + std::to_string(code) + (narrow.empty() ? "" : ": " + narrow);
+  return ToolTexts::Text(ToolText::SystemError, {std::to_string(code)}) + (narrow.empty() ? "" : ": " + narrow);
 }
 
-std::string CommandReport::Alternatives(const std::vector<std::string>& words) {
-  std::string text;
-  for (size_t index = 0; index < words.size(); ++index) {
-    if (index > 0) text += index + 1 == words.size() ? " or " : ", ";
-    text += words[index];
-  }
-  return text;
-}
+std::string CommandReport::Alternatives(const std::vector<std::string>& words) { return ToolTexts::OneOf(words); }

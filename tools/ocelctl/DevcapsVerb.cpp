@@ -4,13 +4,14 @@
 #include <winspool.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <sstream>
 
+#include "common/identity/RegionalNumbers.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 namespace {
 
@@ -59,34 +60,54 @@ class Capabilities {
   std::u16string m_printer;
 };
 
-std::string Fixed(double value, int decimals) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 // Rows of columns, each column as wide as its widest cell, separated by two spaces.
 std::string Table(const std::vector<std::vector<std::string>>& rows) {
   std::vector<size_t> widths;
   for (const auto& row : rows) {
     widths.resize(std::max(widths.size(), row.size()));
     for (size_t column = 0; column < row.size(); ++column)
-      widths[column] = std::max(widths[column], row[column].size());
+      widths[column] = std::max(widths[column], ShownWidth(row[column]));
   }
   std::ostringstream text;
   for (const auto& row : rows) {
     std::string line;
     for (size_t column = 0; column < row.size(); ++column) {
       line += row[column];
-      if (column + 1 < row.size()) line += std::string(widths[column] - row[column].size() + 2, ' ');
+      if (column + 1 < row.size()) line += std::string(widths[column] - ShownWidth(row[column]) + 2, ' ');
     }
     text << line << '\n';
   }
   return text.str();
 }
 
-std::string Millimetres(LONG tenths) { return Fixed(tenths / 10.0, 1); }
-std::string Inches(LONG tenths) { return Fixed(tenths / kTenthsPerInch, 2); }
+std::string Millimetres(LONG tenths) { return RegionalNumbers::Decimal(tenths / 10.0, 1); }
+std::string Inches(LONG tenths) { return RegionalNumbers::Decimal(tenths / kTenthsPerInch, 2); }
+
+// The sizes in both units, the region's first: millimetres, then inches, in a metric region.
+std::vector<std::string> SizeHeadings() {
+  const std::string millimetres = "mm";
+  const std::string inches = ToolTexts::Text(ToolText::Inches);
+  const auto pair = [](const std::string& unit) {
+    return std::vector<std::string>{ToolTexts::Text(ToolText::CapsWidth, {unit}),
+                                    ToolTexts::Text(ToolText::CapsLength, {unit})};
+  };
+  std::vector<std::string> headings = pair(RegionalNumbers::Metric() ? millimetres : inches);
+  const std::vector<std::string> second = pair(RegionalNumbers::Metric() ? inches : millimetres);
+  headings.insert(headings.end(), second.begin(), second.end());
+  return headings;
+}
+
+std::vector<std::string> SizeCells(LONG width, LONG length) {
+  std::vector<std::string> cells{Millimetres(width), Millimetres(length), Inches(width), Inches(length)};
+  if (!RegionalNumbers::Metric()) std::rotate(cells.begin(), cells.begin() + 2, cells.end());
+  return cells;
+}
+
+// A row of leading cells and then the cells after them.
+std::vector<std::string> Row(std::vector<std::string> cells, const std::vector<std::string>& more) {
+  cells.insert(cells.end(), more.begin(), more.end());
+  return cells;
+}
 
 using Section = std::function<std::optional<std::string>(const Capabilities&)>;
 
@@ -95,14 +116,13 @@ std::optional<std::string> Papers(const Capabilities& caps) {
   const auto names = caps.Names(DC_PAPERNAMES, kPaperNameChars);
   const auto sizes = caps.Entries<LONG>(DC_PAPERSIZE, 2);
   if (!ids || !names || !sizes) return std::nullopt;
-  std::vector<std::vector<std::string>> rows = {{"id", "name", "width mm", "length mm", "width in", "length in"}};
+  std::vector<std::vector<std::string>> rows = {
+      Row({ToolTexts::Text(ToolText::CapsId), ToolTexts::Text(ToolText::CapsName)}, SizeHeadings())};
   for (size_t index = 0; index < ids->size(); ++index) {
     const bool sized = 2 * index + 1 < sizes->size();
-    const LONG width = sized ? (*sizes)[2 * index] : 0;
-    const LONG length = sized ? (*sizes)[2 * index + 1] : 0;
-    rows.push_back({std::to_string((*ids)[index]), index < names->size() ? (*names)[index] : "",
-                    sized ? Millimetres(width) : "-", sized ? Millimetres(length) : "-", sized ? Inches(width) : "-",
-                    sized ? Inches(length) : "-"});
+    rows.push_back(
+        Row({std::to_string((*ids)[index]), index < names->size() ? (*names)[index] : ""},
+            sized ? SizeCells((*sizes)[2 * index], (*sizes)[2 * index + 1]) : std::vector<std::string>(4, "-")));
   }
   return Table(rows);
 }
@@ -111,14 +131,15 @@ std::optional<std::string> Papers(const Capabilities& caps) {
 constexpr LONG kMostExtentTenths = 0x7FFF;
 
 std::optional<std::string> Extents(const Capabilities& caps) {
-  std::vector<std::vector<std::string>> rows = {{"extent", "width mm", "length mm", "width in", "length in"}};
-  for (const auto& [capability, label] : {std::pair{WORD{DC_MINEXTENT}, "smallest"}, {WORD{DC_MAXEXTENT}, "largest"}}) {
+  std::vector<std::vector<std::string>> rows = {Row({ToolTexts::Text(ToolText::CapsExtent)}, SizeHeadings())};
+  for (const auto& [capability, label] :
+       {std::pair{WORD{DC_MINEXTENT}, ToolText::CapsSmallest}, {WORD{DC_MAXEXTENT}, ToolText::CapsLargest}}) {
     const std::optional<int> packed = caps.Value(capability);
     if (!packed) return std::nullopt;
     // Width in the low word, length in the high word, tenths of a millimetre.
     const LONG width = static_cast<LONG>(static_cast<DWORD>(*packed) & 0xFFFF);
     const LONG length = static_cast<LONG>((static_cast<DWORD>(*packed) >> 16) & 0xFFFF);
-    rows.push_back({label, Millimetres(width), Millimetres(length), Inches(width), Inches(length)});
+    rows.push_back(Row({ToolTexts::Text(label)}, SizeCells(width, length)));
   }
   std::string table = Table(rows);
   // A side of 0x7FFF tenths is the most the answer carries, and the longest paper a job's settings
@@ -127,8 +148,7 @@ std::optional<std::string> Extents(const Capabilities& caps) {
   const std::optional<int> largest = caps.Value(DC_MAXEXTENT);
   if (largest && ((static_cast<DWORD>(*largest) & 0xFFFF) == kMostExtentTenths ||
                   (static_cast<DWORD>(*largest) >> 16) == kMostExtentTenths)) {
-    table += "(" + Millimetres(kMostExtentTenths) +
-             " mm is the longest paper a job prints: ocelctl forms add and print refuse a longer one)\n";
+    table += ToolTexts::Text(ToolText::CapsLongestPaper, {Millimetres(kMostExtentTenths)}) + "\n";
   }
   return table;
 }
@@ -137,7 +157,8 @@ std::optional<std::string> Bins(const Capabilities& caps) {
   const auto numbers = caps.Entries<WORD>(DC_BINS);
   const auto names = caps.Names(DC_BINNAMES, kBinNameChars);
   if (!numbers || !names) return std::nullopt;
-  std::vector<std::vector<std::string>> rows = {{"bin", "name"}};
+  std::vector<std::vector<std::string>> rows = {
+      {ToolTexts::Text(ToolText::CapsBin), ToolTexts::Text(ToolText::CapsName)}};
   for (size_t index = 0; index < numbers->size(); ++index) {
     rows.push_back({std::to_string((*numbers)[index]), index < names->size() ? (*names)[index] : ""});
   }
@@ -148,7 +169,8 @@ std::optional<std::string> MediaTypes(const Capabilities& caps) {
   const auto ids = caps.Entries<DWORD>(DC_MEDIATYPES);
   const auto names = caps.Names(DC_MEDIATYPENAMES, kPaperNameChars);
   if (!ids || !names) return std::nullopt;
-  std::vector<std::vector<std::string>> rows = {{"media type", "name"}};
+  std::vector<std::vector<std::string>> rows = {
+      {ToolTexts::Text(ToolText::CapsMediaType), ToolTexts::Text(ToolText::CapsName)}};
   for (size_t index = 0; index < ids->size(); ++index) {
     rows.push_back({std::to_string((*ids)[index]), index < names->size() ? (*names)[index] : ""});
   }
@@ -158,7 +180,9 @@ std::optional<std::string> MediaTypes(const Capabilities& caps) {
 std::optional<std::string> Resolutions(const Capabilities& caps) {
   const auto pairs = caps.Entries<LONG>(DC_ENUMRESOLUTIONS, 2);
   if (!pairs) return std::nullopt;
-  std::vector<std::vector<std::string>> rows = {{"resolution", "across dpi", "along dpi"}};
+  std::vector<std::vector<std::string>> rows = {{ToolTexts::Text(ToolText::CapsResolution),
+                                                 ToolTexts::Text(ToolText::CapsAcross),
+                                                 ToolTexts::Text(ToolText::CapsAlong)}};
   for (size_t at = 0; at + 1 < pairs->size(); at += 2) {
     rows.push_back({"", std::to_string((*pairs)[at]), std::to_string((*pairs)[at + 1])});
   }
@@ -168,19 +192,21 @@ std::optional<std::string> Resolutions(const Capabilities& caps) {
 std::optional<std::string> Copies(const Capabilities& caps) {
   const std::optional<int> most = caps.Value(DC_COPIES);
   if (!most) return std::nullopt;
-  return Table({{"copies", "at most"}, {"", std::to_string(*most)}});
+  return Table(
+      {{ToolTexts::Text(ToolText::CapsCopies), ToolTexts::Text(ToolText::CapsAtMost)}, {"", std::to_string(*most)}});
 }
 
 std::optional<std::string> Collate(const Capabilities& caps) {
   const std::optional<int> collates = caps.Value(DC_COLLATE);
   if (!collates) return std::nullopt;
-  return Table({{"collate", *collates == 1 ? "yes" : "no"}});
+  return Table(
+      {{ToolTexts::Text(ToolText::CapsCollate), ToolTexts::Text(*collates == 1 ? ToolText::Yes : ToolText::No)}});
 }
 
 std::optional<std::string> MediaReady(const Capabilities& caps) {
   const auto names = caps.Names(DC_MEDIAREADY, kPaperNameChars);
   if (!names) return std::nullopt;
-  std::vector<std::vector<std::string>> rows = {{"media ready"}};
+  std::vector<std::vector<std::string>> rows = {{ToolTexts::Text(ToolText::CapsMediaReady)}};
   for (const std::string& name : *names) rows.push_back({name});
   return Table(rows);
 }
@@ -188,8 +214,9 @@ std::optional<std::string> MediaReady(const Capabilities& caps) {
 std::optional<std::string> Orientation(const Capabilities& caps) {
   const std::optional<int> degrees = caps.Value(DC_ORIENTATION);
   if (!degrees) return std::nullopt;
-  return Table(
-      {{"landscape", *degrees == 0 ? "not offered" : "portrait turned " + std::to_string(*degrees) + " degrees"}});
+  return Table({{ToolTexts::Text(ToolText::CapsLandscape),
+                 *degrees == 0 ? ToolTexts::Text(ToolText::CapsNotOffered)
+                               : ToolTexts::Text(ToolText::CapsPortraitTurned, {std::to_string(*degrees)})}});
 }
 
 struct Entry {
@@ -249,9 +276,8 @@ int DevcapsVerb::Show(const Arguments& args, const CommandReport& report, std::o
     if (args.OperandCount() < 2 || args.Operand(1) == entry.name) shown.push_back(&entry);
   }
   if (shown.empty()) {
-    std::string names;
-    for (const std::string& name : CapabilityNames()) names += (names.empty() ? "" : ", ") + name;
-    return report.UsageError("unknown capability \"" + args.Operand(1) + "\" (one of " + names + ")");
+    return report.UsageError(
+        ToolTexts::Text(ToolText::UnknownCapability, {args.Operand(1), ToolTexts::OneOf(CapabilityNames())}));
   }
   const std::string& printerName = args.Operand(0);
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
@@ -259,7 +285,7 @@ int DevcapsVerb::Show(const Arguments& args, const CommandReport& report, std::o
   std::string text;
   for (const Entry* entry : shown) {
     const std::optional<std::string> table = entry->show(caps);
-    if (!table) return report.Failure(std::string("the driver does not answer ") + entry->capability);
+    if (!table) return report.Failure(ToolTexts::Text(ToolText::DriverDoesNotAnswer, {entry->capability}));
     text += (text.empty() ? "" : "\n") + *table;
   }
   out << text;

@@ -59,21 +59,21 @@ TEST_F(DevcapsVerbTest, EachCapabilityIsOneTableOfWhatTheDriverAnswers) {
   EXPECT_EQ(Section("collate"), "collate  yes\n");
   EXPECT_EQ(Section("orientation"), "landscape  portrait turned 270 degrees\n");
   const std::string papers = Section("papers");
-  // Columns as wide as their widest cell, two spaces apart.
-  EXPECT_EQ(papers.substr(0, papers.find('\n')), "id    name                  width mm  length mm  width in  length in")
+  // Columns as wide as their widest cell, two spaces apart; in the United States inches first.
+  EXPECT_EQ(papers.substr(0, papers.find('\n')), "id    name                  width in  length in  width mm  length mm")
       << papers;
-  EXPECT_TRUE(Has(papers, "\n72    Arch E                914.4     1219.2     36.00     48.00\n")) << papers;
+  EXPECT_TRUE(Has(papers, "\n72    Arch E                36.00     48.00      914.4     1219.2\n")) << papers;
   // The plug-in's answer: the oversize twins follow the papers.
-  EXPECT_TRUE(Has(papers, "\n8241  Oversize: Super D     609.6     914.4      24.00     36.00\n")) << papers;
+  EXPECT_TRUE(Has(papers, "\n8241  Oversize: Super D     24.00     36.00      609.6     914.4\n")) << papers;
   const std::string ready = Section("mediaready");
   EXPECT_EQ(ready.substr(0, ready.find('\n')), "media ready");
   // The smallest paper is the narrowest custom paper the driver takes (76.2 mm), not the
   // narrowest sheet; the shortest is the shortest sheet.
-  EXPECT_TRUE(Has(Section("extents"), "\nsmallest  76.2      139.7      3.00      5.50\n")) << Section("extents");
+  EXPECT_TRUE(Has(Section("extents"), "\nsmallest  3.00      5.50       76.2      139.7\n")) << Section("extents");
   // The largest paper is a roll's custom paper, as long as the answer carries and a job prints, not
   // the longest sheet.
   EXPECT_TRUE(Has(Section("extents"),
-                  "\nlargest   1117.6    3276.7     44.00     129.00\n(3276.7 mm is the longest paper a job prints: "
+                  "\nlargest   44.00     129.00     1117.6    3276.7\n(3276.7 mm is the longest paper a job prints: "
                   "ocelctl forms add and print refuse a longer one)\n"))
       << Section("extents");
 
@@ -170,7 +170,7 @@ TEST_F(DevcapsVerbTest, ProblemsGoToTheErrorStreamWithANonZeroExit) {
       {{"LX44", "trays"},
        kExitUsage,
        "ocelctl devcaps: unknown capability \"trays\" (one of papers, extents, bins, copies, collate, mediaready, "
-       "orientation, mediatypes, resolutions)"},
+       "orientation, mediatypes or resolutions)"},
       {{}, kExitUsage, "ocelctl devcaps: missing PRINTER"},
       {{"LX44", "bins", "copies"}, kExitUsage, "ocelctl devcaps: unexpected argument \"copies\""},
   };

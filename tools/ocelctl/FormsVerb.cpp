@@ -20,7 +20,8 @@
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
-#include "tools/ocelctl/UiNumbers.h"
+#include "common/identity/RegionalNumbers.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "uiplugin/forms/CDriverCustomPaperFeature.h"
 #include "uiplugin/forms/UserFormStore.h"
 #include "uiplugin/model/IZoruSnapShot.h"
@@ -86,11 +87,7 @@ class OpenedPrinter {
   std::optional<DataFileConnectionUse> m_dataFileUse;
 };
 
-std::string MillimetresOfMicrometres(LONG micrometres) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%.1f", micrometres / 1000.0);
-  return UiNumbers::Written(text);
-}
+std::string MillimetresOfMicrometres(LONG micrometres) { return RegionalNumbers::Decimal(micrometres / 1000.0, 1); }
 
 std::string SizeText(LONG width, LONG length) {
   return MillimetresOfMicrometres(width) + " x " + MillimetresOfMicrometres(length) + " mm";
@@ -183,21 +180,24 @@ void SayWhatTheLimitsChanged(HANDLE printer, std::pair<LONG, LONG> asked, const 
   LONG minWidth = 0, minLength = 0, maxWidth = 0, maxLength = 0;
   UserFormStore(printer).Limits(&minWidth, &minLength, &maxWidth, &maxLength);
   const struct {
-    const char* side;
+    ToolText side;
+    ToolText sides;
     LONG asked;
     LONG stored;
     LONG least;
     LONG most;
-  } sides[] = {{"width", asked.first, stored.width, minWidth, maxWidth},
-               {"length", asked.second, stored.length, minLength, maxLength}};
+  } sides[] = {{ToolText::SideWidth, ToolText::SideWidths, asked.first, stored.width, minWidth, maxWidth},
+               {ToolText::SideLength, ToolText::SideLengths, asked.second, stored.length, minLength, maxLength}};
   for (const auto& side : sides) {
     // The editor's boxes hold hundredths of the unit (of an inch at most 127 micrometres off): a
     // change below that is the typing's, not the limits'.
     if (std::abs(side.asked - side.stored) <= 127) continue;
-    report.Err() << report.Command() << ": " << side.side << " " << MillimetresOfMicrometres(side.asked)
-                 << " mm is outside the printer's custom paper " << side.side << "s ("
-                 << MillimetresOfMicrometres(side.least) << " to " << MillimetresOfMicrometres(side.most)
-                 << " mm): stored as " << MillimetresOfMicrometres(side.stored) << " mm\n";
+    report.Err() << report.Command() << ": "
+                 << ToolTexts::Text(ToolText::SideOutsideLimits,
+                                    {ToolTexts::Text(side.side), MillimetresOfMicrometres(side.asked),
+                                     ToolTexts::Text(side.sides), MillimetresOfMicrometres(side.least),
+                                     MillimetresOfMicrometres(side.most), MillimetresOfMicrometres(side.stored)})
+                 << "\n";
   }
 }
 
@@ -215,15 +215,13 @@ std::string WhyNotSaved(PreferencesModel& model, const std::u16string& name) {
       model.Snapshot()->GetOptionCategoryForOptionID(TARNU_FEATURE_PAPERSIZE, optionId, &category) == ZORU_SUCCESS;
   // Categories 2, 3, 6 and 7 are custom and server papers, which the editor saves over.
   if (found && category != 2 && category != 3 && category != 6 && category != 7) {
-    return model.IsOversizePaper(optionId) ? "it is the name of one of the printer's oversize papers"
-                                           : "it is the name of one of the printer's own papers";
+    return ToolTexts::Text(model.IsOversizePaper(optionId) ? ToolText::OversizePaperName : ToolText::OwnPaperName);
   }
-  return "a name is needed, and not the editor's default name";
+  return ToolTexts::Text(ToolText::NameNeeded);
 }
 
 std::string FormNameRule() {
-  return "at most " + std::to_string(CDriverCustomPaperFeature::MostNameChars) +
-         " characters (one beyond the basic plane, an emoji, counts as two)";
+  return ToolTexts::Text(ToolText::FormNameRule, {std::to_string(CDriverCustomPaperFeature::MostNameChars)});
 }
 
 int AddThroughEditor(const std::string& printerName, const std::string& name, std::pair<LONG, LONG> size, bool inches,
@@ -248,19 +246,20 @@ int AddThroughEditor(const std::string& printerName, const std::string& name, st
       OpenedPrinter printer(printerName, false);
       unchanged = StoredForm(printer.get(), wideName);
     } else if (!editor.Press(CDriverCustomPaperFeature::SaveButton)) {
-      return report.Failure("the custom paper editor does not save a paper named \"" + name +
-                            "\": " + WhyNotSaved(model, wideName));
+      return report.Failure(ToolTexts::Text(ToolText::EditorDoesNotSave, {name, WhyNotSaved(model, wideName)}));
     } else if (!editor.Focused(CDriverCustomPaperFeature::OkButton)) {
-      return report.Failure("form \"" + name + "\" was not saved");
+      return report.Failure(ToolTexts::Text(ToolText::FormNotSaved, {name}));
     }
   }
   // With the data file, where the printer's limits are.
   OpenedPrinter printer(printerName);
   const std::optional<UserFormStore::Form> stored = unchanged ? unchanged : StoredForm(printer.get(), wideName);
-  if (!stored) return report.Failure("form \"" + name + "\" was not saved");
+  if (!stored) return report.Failure(ToolTexts::Text(ToolText::FormNotSaved, {name}));
   SayWhatTheLimitsChanged(printer.get(), size, *stored, report);
-  out << "form " << WideToUtf8(stored->name) << " stored: " << SizeText(stored->width, stored->length) << ", id "
-      << stored->optionId << (stored->borderless ? ", borderless" : "") << "\n";
+  out << ToolTexts::Text(
+             stored->borderless ? ToolText::FormStoredBorderless : ToolText::FormStored,
+             {WideToUtf8(stored->name), SizeText(stored->width, stored->length), std::to_string(stored->optionId)})
+      << "\n";
   return kExitOk;
 }
 
@@ -283,13 +282,13 @@ int DeleteThroughEditor(const std::string& printerName, const std::string& name,
   if (!stored || !editor.TypeName(wideName) || !editor.TypeSize(CDriverCustomPaperFeature::WidthBox, stored->width) ||
       !editor.TypeSize(CDriverCustomPaperFeature::LengthBox, stored->length) ||
       !editor.Press(CDriverCustomPaperFeature::DeleteButton)) {
-    return report.Failure("printer \"" + printerName + "\" has no form \"" + name + "\" of the user");
+    return report.Failure(ToolTexts::Text(ToolText::NoUserForm, {printerName, name}));
   }
   DWORD left = 0;
   if (model.Snapshot()->GetOptionIDForOptionName(TARNU_FEATURE_PAPERSIZE, wideName.c_str(), &left) == ZORU_SUCCESS) {
-    return report.Failure("form \"" + name + "\" was not deleted");
+    return report.Failure(ToolTexts::Text(ToolText::FormNotDeleted, {name}));
   }
-  out << "form " << WideToUtf8(stored->name) << " deleted\n";
+  out << ToolTexts::Text(ToolText::FormDeleted, {WideToUtf8(stored->name)}) << "\n";
   return kExitOk;
 }
 }  // namespace
@@ -319,8 +318,8 @@ std::string FormsVerb::Usage() const {
 }
 
 std::optional<std::pair<LONG, LONG>> FormsVerb::ParseFormSize(const std::string& typed) {
-  // Typed as the UI's language writes numbers: "914,4x3000mm" in German.
-  const std::string text = UiNumbers::Read(typed);
+  // Typed as the user's region writes numbers: "914,4x3000mm" in Germany.
+  const std::string text = RegionalNumbers::Read(typed);
   const size_t cross = text.find('x');
   if (cross == std::string::npos || cross == 0 || cross + 1 >= text.size()) return std::nullopt;
   std::string width = text.substr(0, cross);
@@ -346,13 +345,14 @@ int FormsVerb::List(const Arguments& args, const CommandReport& report, std::ost
   const std::string& printerName = args.Operand(0);
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
   OpenedPrinter printer(printerName);
-  if (printer.get() == nullptr) return report.Failure("printer \"" + printerName + "\" cannot be opened");
-  out << "user forms:\n";
+  if (printer.get() == nullptr) return report.Failure(ToolTexts::Text(ToolText::PrinterCannotBeOpened, {printerName}));
+  out << ToolTexts::Text(ToolText::UserForms) << "\n";
   for (const UserFormStore::Form& form : UserFormStore(printer.get()).Forms()) {
-    out << "  " << WideToUtf8(form.name) << "  " << SizeText(form.width, form.length) << "  id " << form.optionId
-        << (form.borderless ? "  borderless" : "") << "\n";
+    out << "  " << WideToUtf8(form.name) << "  " << SizeText(form.width, form.length) << "  "
+        << ToolTexts::Text(ToolText::ListedId, {std::to_string(form.optionId)})
+        << (form.borderless ? "  " + ToolTexts::Text(ToolText::ListedBorderless) : "") << "\n";
   }
-  out << "server forms:\n";
+  out << ToolTexts::Text(ToolText::ServerForms) << "\n";
   std::vector<BYTE> storage;
   for (const FORM_INFO_1W& form : ServerUserForms(printer.get(), storage)) {
     out << "  " << WideToUtf8(form.pName) << "  " << SizeText(form.Size.cx, form.Size.cy) << "\n";
@@ -365,8 +365,8 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
   const std::string& name = args.Operand(1);
   const auto size = ParseFormSize(args.Operand(2));
   if (!size) {
-    return report.UsageError(CommandReport::BadValue("SIZE", args.Operand(2),
-                                                     "expected WIDTHxLENGTH with a unit, mm or in, e.g. 1100x3000mm"));
+    return report.UsageError(
+        CommandReport::BadValue("SIZE", args.Operand(2), ToolTexts::Text(ToolText::FormSizeExpected, {"1100x3000mm"})));
   }
   // The driver keeps no longer name of a paper, the server's forms' included (its settings carry
   // the paper's name beside the account id).
@@ -377,12 +377,13 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
   // A form no job can print at its length is not made: measured as the form will be stored.
   const bool inches = args.Operand(2).find("in") != std::string::npos;
   const std::string tooLong = OptionsVerb::PaperTooLong(name, StoredLengthTenths(*size, inches, !args.Has("--server")));
-  if (!tooLong.empty()) return report.Failure(tooLong + "; form \"" + name + "\" was not stored");
+  if (!tooLong.empty()) return report.Failure(ToolTexts::Text(ToolText::FormNotStored, {tooLong, name}));
   if (args.Has("--server") && CommandReport::MayNotAdminister())
     return report.Failure(CommandReport::OnlyAnAdministrator("adds a form of the print server"));
   if (args.Has("--server")) {
     OpenedPrinter printer(printerName);
-    if (printer.get() == nullptr) return report.Failure("printer \"" + printerName + "\" cannot be opened");
+    if (printer.get() == nullptr)
+      return report.Failure(ToolTexts::Text(ToolText::PrinterCannotBeOpened, {printerName}));
     const std::u16string wideName = Utf8ToWide(name);
     FORM_INFO_1W form{};
     form.Flags = FORM_USER;
@@ -397,7 +398,7 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
                                  ? ": " + CommandReport::OnlyAnAdministrator("adds a form of the print server")
                                  : " (error " + std::to_string(error) + ")"));
     }
-    out << "server form " << name << " added: " << SizeText(size->first, size->second) << "\n";
+    out << ToolTexts::Text(ToolText::ServerFormAdded, {name, SizeText(size->first, size->second)}) << "\n";
     return kExitOk;
   }
   return AddThroughEditor(printerName, name, *size, inches, args.Has("--borderless"), report, out);
@@ -416,13 +417,13 @@ int FormsVerb::Delete(const Arguments& args, const CommandReport& report, std::o
     return report.Failure(CommandReport::OnlyAnAdministrator("deletes a form of the print server"));
   if (args.Has("--server")) {
     OpenedPrinter printer(printerName, false);
-    if (printer.get() == nullptr) return report.Failure("printer \"" + printerName + "\" cannot be opened");
+    if (printer.get() == nullptr)
+      return report.Failure(ToolTexts::Text(ToolText::PrinterCannotBeOpened, {printerName}));
     const std::u16string wideName = Utf8ToWide(name);
     if (!DeleteFormW(printer.get(), wideName.c_str())) {
-      return report.Failure("the print server did not delete form \"" + name + "\" (error " +
-                            std::to_string(GetLastError()) + ")");
+      return report.Failure(ToolTexts::Text(ToolText::ServerDidNotDelete, {name, std::to_string(GetLastError())}));
     }
-    out << "server form " << name << " deleted\n";
+    out << ToolTexts::Text(ToolText::ServerFormDeleted, {name}) << "\n";
     return kExitOk;
   }
   return DeleteThroughEditor(printerName, name, report, out);

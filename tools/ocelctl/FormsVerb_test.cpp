@@ -62,26 +62,30 @@ class FormsVerbTest : public standin::testing::FreshSystemRootTest {
   }
 };
 
-// Under the German UI a size is typed and shown with a decimal comma, and a point is taken too;
-// the English UI takes only the point.
-TEST_F(FormsVerbTest, TheUisLanguageDecidesTheDecimalSeparator) {
+// In a region that writes a decimal comma a size is typed and shown with one, and a point is taken
+// too, whatever the UI language; in the United States only the point is taken.
+TEST_F(FormsVerbTest, TheRegionDecidesTheDecimalSeparator) {
   const struct {
     LANGID language;
+    GEOID nation;
     std::string size;
     int code;
     std::string text;  // in the output, or in the error for a failure
   } rows[] = {
-      {1031, "914,4x3000mm", kExitOk, "form Rolle stored: 914,4 x 3000,0 mm"},
-      {1031, "914.4x3000,5mm", kExitOk, "form Rolle stored: 914,4 x 3000,5 mm"},
-      {1031, "914,4x3300mm", kExitFailure,
-       "the paper Rolle is 3300,0 mm long; a job's settings hold a paper up to "
-       "3276,7 mm long"},
-      {1033, "914,4x3000mm", kExitUsage, "bad value \"914,4x3000mm\" for SIZE"},
-      {1033, "914.4x3000mm", kExitOk, "form Rolle stored: 914.4 x 3000.0 mm"},
+      {1031, 94, "914,4x3000mm", kExitOk, "Formular Rolle gespeichert: 914,4 x 3000,0 mm"},
+      {1031, 94, "914.4x3000,5mm", kExitOk, "Formular Rolle gespeichert: 914,4 x 3000,5 mm"},
+      {1031, 94, "914,4x3300mm", kExitFailure,
+       "das Papier Rolle ist 3300,0 mm lang; die Einstellungen eines Auftrags fassen ein Papier bis 3276,7 mm"},
+      {1033, 94, "914,4x3000mm", kExitOk, "form Rolle stored: 914,4 x 3000,0 mm"},
+      {1033, 244, "914,4x3000mm", kExitUsage, "bad value \"914,4x3000mm\" for SIZE"},
+      {1033, 244, "914.4x3000mm", kExitOk, "form Rolle stored: 914.4 x 3000.0 mm"},
+      {1031, 244, "914,4x3000mm", kExitUsage, "ungültiger Wert \"914,4x3000mm\" für SIZE"},
+      {1031, 244, "914.4x2540mm", kExitOk, "Formular Rolle gespeichert: 914.4 x 2540.0 mm"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.size);
+    SCOPED_TRACE(row.size + " " + std::to_string(row.nation));
     standin::SetUserDefaultUILanguage(row.language);
+    standin::SetUserGeoID(row.nation);
     const Outcome outcome = Forms({"add", "LX44", "Rolle", row.size});
     EXPECT_EQ(outcome.code, row.code) << outcome.out << outcome.err;
     EXPECT_TRUE(verbtest::Has(row.code == kExitOk ? outcome.out : outcome.err, row.text)) << outcome.out << outcome.err;
@@ -179,7 +183,7 @@ TEST_F(FormsVerbTest, AJobOnACustomFormDeclaresItsSize) {
   EXPECT_EQ(wall.out, "form Wall stored: 609.6 x 914.4 mm, id 1001\n");
   const Outcome papers = verbtest::RunVerb<DevcapsVerb>({"LX44", "papers"});
   ASSERT_EQ(papers.code, kExitOk) << papers.err;
-  EXPECT_NE(papers.out.find("\n1000  Banner                1100.0    3000.0     43.31     118.11\n"), std::string::npos)
+  EXPECT_NE(papers.out.find("\n1000  Banner                43.31     118.11     1100.0    3000.0\n"), std::string::npos)
       << papers.out;
   EXPECT_NE(papers.out.find("Oversize: Banner"), std::string::npos) << papers.out;
 

@@ -7,6 +7,7 @@
 #include "common/jobstorage/StoredJobPin.h"
 #include "tools/ocelctl/CommandReport.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "uiplugin/model/ZoruModelIds.h"
 
 namespace {
@@ -75,7 +76,8 @@ std::string JobSettingsArguments::Parse(const Arguments& args, JobSettings& sett
     if (word == setting.words.end()) {
       std::vector<std::string> words;
       for (const auto& entry : setting.words) words.push_back(entry.first);
-      return CommandReport::BadValue(setting.option, *value, "expected " + CommandReport::Alternatives(words));
+      return CommandReport::BadValue(setting.option, *value,
+                                     ToolTexts::Text(ToolText::Expected, {CommandReport::Alternatives(words)}));
     }
     settings.choices.emplace_back(setting.feature, word->second);
   }
@@ -87,7 +89,8 @@ std::string JobSettingsArguments::Parse(const Arguments& args, JobSettings& sett
     const long long percent = std::strtoll(scale->c_str(), &end, 10);
     // The printer's own range is asked of the driver's model.
     if (scale->empty() || *end != 0 || percent < 1 || percent > 100000) {
-      return CommandReport::BadValue("--scale", *scale, "expected a percentage");
+      return CommandReport::BadValue("--scale", *scale,
+                                     ToolTexts::Text(ToolText::Expected, {ToolTexts::Text(ToolText::APercentage)}));
     }
     settings.choices.emplace_back(kFeatureResizingOptions, kScaleByPercent);
     settings.numbers.emplace_back(kFeatureScale, static_cast<LONG>(percent));
@@ -102,5 +105,7 @@ std::string JobSettingsArguments::Parse(const Arguments& args, JobSettings& sett
   if (args.Has("--borderless")) settings.choices.emplace_back(kFeatureBorderlessPrinting, kBorderlessOn);
   return std::string();
 }
+
+std::string JobSettingsArguments::PinRule() { return ToolTexts::Text(ToolText::PinRule); }
 
 bool JobSettingsArguments::IsPin(const std::string& text) { return StoredJobPin::IsPin(Utf8ToWide(text)); }

@@ -25,7 +25,7 @@ class JobSettingsArguments {
   static constexpr char kStoreUnderPin[] = "pin";
 
   // A stored job's PIN as the sheets' PIN box takes it (StoredJobPin), and the rule in words.
-  static constexpr char kPinRule[] = "4 digits, the first not 0";
+  static std::string PinRule();
   static bool IsPin(const std::string& text);
 
   // The options the settings are given by, for a verb's action.

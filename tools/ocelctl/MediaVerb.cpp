@@ -12,6 +12,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/hostio/CHstIOQuery.h"
 #include "common/hostio/CHstIOWrapper.h"
+#include "common/identity/RegionalNumbers.h"
 #include "common/ownership/PrinterHandle.h"
 #include "common/printer/CPrinterService.h"
 #include "standin/Resources.h"
@@ -19,6 +20,7 @@
 #include "tools/ocelctl/DataFileConnectionUse.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ std::unique_ptr<CPrinterService> OpenPrinterService(const std::string& printerNa
   const std::u16string name = Utf8ToWide(printerName);
   auto service = std::make_unique<CPrinterService>(name.c_str());
   if (!service->Initialize()) {
-    problem = "the driver of printer \"" + printerName + "\" cannot be initialised";
+    problem = ToolTexts::Text(ToolText::DriverNotInitialised, {printerName});
     return nullptr;
   }
   return service;
@@ -96,7 +98,7 @@ std::string ReadModel(CPrinterService& service) {
     query.DeleteContext(context);
   }
   query.UnloadLibrary();
-  return reported ? std::string(model) : std::string("(not reported)");
+  return reported ? std::string(model) : ToolTexts::Text(ToolText::NotReported);
 }
 
 }  // namespace
@@ -255,7 +257,8 @@ int MediaVerb::Set(const Arguments& args, const CommandReport& report, std::ostr
 
 int MediaVerb::Show(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& printerName = args.Operand(0);
-  const std::string unitName = args.Value("--unit").value_or("in");
+  // Sizes in the region's unit unless another is asked for.
+  const std::string unitName = args.Value("--unit").value_or(RegionalNumbers::Metric() ? "mm" : "in");
   if (unitName != "in" && unitName != "mm")
     return report.UsageError(CommandReport::BadValue("--unit", unitName, "in or mm"));
   const DWORD unit = unitName == "in" ? CHstIOWrapper::UnitInches : 0;
@@ -268,21 +271,21 @@ int MediaVerb::Show(const Arguments& args, const CommandReport& report, std::ost
     CHstIOWrapper wrapper(service.get());
     if (args.Has("--fresh")) wrapper.SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
     wrapper.InitBidi();
-    out << "printer: " << printerName << "\n";
-    out << "media: "
-        << (!wrapper.IsBidiEnabled() ? "from the data file (bidirectional queries are off)"
-            : wrapper.IsUpdated()    ? "from the printer"
-                                     : "from the data file (the printer did not answer or was not asked)")
-        << "\n";
+    out << ToolTexts::Text(ToolText::ShownPrinter, {printerName}) << "\n";
+    const ToolText source = !wrapper.IsBidiEnabled() ? ToolText::MediaBidiOff
+                            : wrapper.IsUpdated()    ? ToolText::MediaFromPrinter
+                                                     : ToolText::MediaNotAnswered;
+    out << ToolTexts::Text(ToolText::ShownMedia, {ToolTexts::Text(source)}) << "\n";
     for (DWORD index = 0; index < wrapper.MediaCount(); ++index) {
       std::u16string text;
       DWORD isProtected = 0;
       if (wrapper.DWGetMedia(index, unit, text, &isProtected) != ZORU_SUCCESS) continue;
-      out << "  " << WideToUtf8(text) << (isProtected ? " (protected)" : "") << "\n";
+      const std::string line = WideToUtf8(text);
+      out << "  " << (isProtected ? ToolTexts::Text(ToolText::MediaProtected, {line}) : line) << "\n";
     }
-    if (wrapper.NeedsCalibration()) out << "calibration: due\n";
+    if (wrapper.NeedsCalibration()) out << ToolTexts::Text(ToolText::CalibrationDue) << "\n";
   }
-  out << "model: " << ReadModel(*service) << "\n";
+  out << ToolTexts::Text(ToolText::ShownModel, {ReadModel(*service)}) << "\n";
   return kExitOk;
 }
 

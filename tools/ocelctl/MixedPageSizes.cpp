@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tools/ocelctl/ToolTexts.h"
-#include "tools/ocelctl/UiNumbers.h"
+#include "common/identity/RegionalNumbers.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ RECTL PrintedPart(SIZEL paper, const RECTL& printable) {
 }
 
 std::string Millimetres(SIZEL size) {
-  return UiNumbers::Decimal(size.cx / 1000.0, 0) + " x " + UiNumbers::Decimal(size.cy / 1000.0, 0) + " mm";
+  return RegionalNumbers::Decimal(size.cx / 1000.0, 0) + " x " + RegionalNumbers::Decimal(size.cy / 1000.0, 0) + " mm";
 }
 
 }  // namespace
@@ -71,8 +71,8 @@ MixedPageSizes::Arrangement MixedPageSizes::Arrange(const standin::PrintDocument
                           : printed > 1         ? ToolText::PageEnlarged
                           : turn                ? ToolText::PageTurnedReduced
                                                 : ToolText::PageReduced;
-    const std::string told = ToolTexts::Text(
-        what, {std::to_string(index + 1), Millimetres(page), Millimetres(paper), UiNumbers::Decimal(printed * 100, 0)});
+    const std::string told = ToolTexts::Text(what, {std::to_string(index + 1), Millimetres(page), Millimetres(paper),
+                                                    RegionalNumbers::Decimal(printed * 100, 0)});
     arrangement.told.push_back(clockwise ? ToolTexts::Text(ToolText::OtherWayUpright, {told}) : told);
   }
   return arrangement;

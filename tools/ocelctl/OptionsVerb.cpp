@@ -30,7 +30,7 @@
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/ToolTexts.h"
-#include "tools/ocelctl/UiNumbers.h"
+#include "common/identity/RegionalNumbers.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigController.h"
@@ -79,7 +79,7 @@ std::string OptionsVerb::Usage() const {
          "constraints forbid, and keeps an option chosen after a constraint selected another (a page\n"
          "order chosen after the collation).\n"
          "--pin gives the PIN of a job kept under a PIN (" +
-         std::string(JobSettingsArguments::kPinRule) +
+         JobSettingsArguments::PinRule() +
          "), with\n"
          "that job storage chosen; the storage is refused without a PIN.\n";
 }
@@ -114,13 +114,13 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   for (const std::string& text : args.Values("--set")) {
     // The account's text may be cleared: an empty option is the account's alone.
     const auto choice = ParseChoice(text, true);
-    if (!choice) return report.UsageError(CommandReport::BadValue("--set", text, "expected FEATURE=OPTION"));
+    if (!choice) return report.UsageError(CommandReport::BadValue("--set", text, ExpectedChoice()));
     choices.push_back(*choice);
   }
   // The PIN is a secret: no message repeats it.
   const std::optional<std::string> pin = args.Value("--pin");
   if (pin && !JobSettingsArguments::IsPin(*pin)) {
-    return report.UsageError(std::string("for --pin: expected ") + JobSettingsArguments::kPinRule);
+    return report.UsageError(PinExpected());
   }
   if (pin && choices.empty()) return report.UsageError("--pin goes with --set");
   if (const auto missing = PrinterCheck::Problem(printerName)) return report.Failure(*missing);
@@ -163,8 +163,8 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
     listValuesBefore(TARNU_FEATURE_LAST_DOCUMENT + 1);
     if (!typedAccount.empty()) {
       const std::string typed = WideToUtf8(model.Text(kAccountField));
-      out << typedAccount << " = " << (typed.empty() ? "(none typed)" : typed)
-          << " -- the id typed; no account-ID list offers ids\n";
+      out << typedAccount << " = " << (typed.empty() ? ToolTexts::Text(ToolText::NoneTyped) : typed) << " -- "
+          << ToolTexts::Text(ToolText::TypedAccountNote) << "\n";
     }
     return kExitOk;
   }
@@ -174,7 +174,7 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   std::optional<std::string> account;
   for (auto choice = choices.begin(); choice != choices.end();) {
     if (choice->second.empty() && (accountName.empty() || !SameNameIgnoringCase(choice->first, accountName))) {
-      return report.UsageError(CommandReport::BadValue("--set", choice->first + "=", "expected FEATURE=OPTION"));
+      return report.UsageError(CommandReport::BadValue("--set", choice->first + "=", ExpectedChoice()));
     }
     if (accountName.empty() || !SameNameIgnoringCase(choice->first, accountName)) {
       ++choice;
@@ -214,16 +214,16 @@ std::string OptionsVerb::TakePin(PreferencesModel& model, const PreferencesModel
           ? lastStorage->second->id == CJobStorageFeature::StoreUnderPinMode
           : model.Current(CJobStorageFeature::JobStorageFeature) == CJobStorageFeature::StoreUnderPinMode;
   if (pin) {
-    if (!underPin) return "--pin goes with the job storage that keeps the job under a PIN";
+    if (!underPin) return ToolTexts::Text(ToolText::PinWithoutPinStorage);
     return model.SetText(CJobStorageFeature::PinFeature, Utf8ToWide(*pin))
                ? std::string()
-               : "the printer takes no PIN for a stored job";
+               : ToolTexts::Text(ToolText::NoPinForStoredJob);
   }
   // A job meant to be locked is never sent open: without a PIN the choice is refused.
   if (lastStorage != resolved.rend() && underPin &&
       !JobSettingsArguments::IsPin(WideToUtf8(model.Text(CJobStorageFeature::PinFeature)))) {
-    return lastStorage->first->name + ": " + lastStorage->second->displayName + " needs its PIN: --pin with " +
-           JobSettingsArguments::kPinRule;
+    return ToolTexts::Text(ToolText::NeedsItsPin, {lastStorage->first->name, lastStorage->second->displayName,
+                                                   JobSettingsArguments::PinRule()});
   }
   return std::string();
 }
@@ -284,7 +284,7 @@ std::string ResolveRequest(PreferencesModel& model, const std::vector<FeatureEnt
     const LONG most = model.MaxCopies();
     const ValueFeatureEntry* feature = valueFeature(kFeatureCopies);
     if (feature == nullptr || copies > most) {
-      return "the printer makes at most " + std::to_string(most) + " copies, not " + std::to_string(copies);
+      return ToolTexts::Text(ToolText::CopiesAtMost, {std::to_string(most), std::to_string(copies)});
     }
     const bool setFirst = !resolved.empty() && resolved.front().first->id == TARNU_FEATURE_QUICKSET;
     values.insert(values.begin(), {feature, static_cast<LONG>(copies), setFirst ? size_t{1} : size_t{0}});
@@ -314,6 +314,12 @@ PreferencesModel::ChoiceOutcome OptionsVerb::WithChoices(
   return outcome;
 }
 
+std::string OptionsVerb::ExpectedChoice() { return ToolTexts::Text(ToolText::Expected, {"FEATURE=OPTION"}); }
+
+std::string OptionsVerb::PinExpected() {
+  return ToolTexts::Text(ToolText::ExpectedFor, {"--pin", JobSettingsArguments::PinRule()});
+}
+
 namespace {
 
 // The refusal of an account id that does not fit the driver's settings beside the job's other texts
@@ -330,10 +336,10 @@ std::string AccountThatFits(PreferencesModel& model, const std::u16string& accou
     }
   }
   // Only a custom paper's name stored before names were held to their limit leaves less room.
-  return "an account id of " + std::to_string(account.size()) +
-         " characters does not fit the driver's settings beside the job's other texts (a custom paper's name "
-         "longer than a form's name may now be, say); " +
-         (fits > 0 ? "at most " + std::to_string(fits) + " characters fit" : "none fits") + " with these settings";
+  return ToolTexts::Text(
+      ToolText::AccountIdDoesNotFit,
+      {std::to_string(account.size()), fits > 0 ? ToolTexts::Text(ToolText::AtMostCharactersFit, {std::to_string(fits)})
+                                                : ToolTexts::Text(ToolText::NoneFits)});
 }
 
 // The paper of the job, when it is longer than the job's settings hold.
@@ -349,15 +355,10 @@ std::string JobPaperTooLong(PreferencesModel& model, const std::vector<FeatureEn
 
 std::string OptionsVerb::PaperTooLong(const std::string& paperName, DWORD lengthTenths) {
   if (lengthTenths <= LongestPaperTenths) return std::string();
-  const auto millimetres = [](DWORD tenths) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", tenths / 10.0);
-    return UiNumbers::Written(text);
-  };
+  const auto millimetres = [](DWORD tenths) { return RegionalNumbers::Decimal(tenths / 10.0, 1); };
   // Printed, it would be cut to that length and its page shrunk to fit.
-  return "the paper " + paperName + " is " + millimetres(lengthTenths) +
-         " mm long; a job's settings hold a paper up to " + millimetres(LongestPaperTenths) +
-         " mm long, so it cannot be printed";
+  return ToolTexts::Text(ToolText::PaperTooLong,
+                         {paperName, millimetres(lengthTenths), millimetres(LongestPaperTenths)});
 }
 
 std::string OptionsVerb::JobDevmode(const std::string& printerName,

@@ -32,6 +32,9 @@ class OptionsVerb : public Verb {
   static constexpr DWORD LongestPaperTenths = 32767;
   // Why a paper of that length cannot print ("the paper NAME is ... long; ..."); empty when it can.
   static std::string PaperTooLong(const std::string& paperName, DWORD lengthTenths);
+  // The refusal of a PIN that is not one, and what a --set choice is.
+  static std::string PinExpected();
+  static std::string ExpectedChoice();
 
   std::string Name() const override { return "options"; }
   std::string Summary() const override {

@@ -416,6 +416,19 @@ std::string ListedQuickSetName(const PreferencesModel::OptionEntry& set) {
   return set.displayName + " (" + PreferencesModel::QuickSetKind(set.id) + ")";
 }
 
+// The kind's ids: predefined, for everyone, yours.
+ToolText QuickSetKindText(DWORD optionId) {
+  if (optionId < CZoruQuickSetFeature::FirstCustomId) return ToolText::KindPredefined;
+  return (optionId & CZoruQuickSetFeature::PrinterWideIdBit) != 0 ? ToolText::KindForEveryone : ToolText::KindYours;
+}
+
+// Whether the name is the set's with its kind, as the list shows it or in English: a script
+// written for one language names the sets the same under the other.
+bool NamedWithKind(const PreferencesModel::OptionEntry& set, const std::string& name) {
+  const std::string english = set.displayName + " (" + ToolTexts::English(QuickSetKindText(set.id)) + ")";
+  return SameNameIgnoringCase(ListedQuickSetName(set), name) || SameNameIgnoringCase(english, name);
+}
+
 // The sets of the list shown by the name as the driver trims it; else the set it names with its
 // kind ("Mine (yours)").
 std::vector<const PreferencesModel::OptionEntry*> QuickSetsNamed(const PreferencesModel::FeatureEntry& list,
@@ -428,17 +441,14 @@ std::vector<const PreferencesModel::OptionEntry*> QuickSetsNamed(const Preferenc
   for (const PreferencesModel::OptionEntry& option : list.options) {
     if (option.id == CZoruQuickSetFeature::NoSet) continue;
     if (SameNameIgnoringCase(option.displayName, driversName)) shown.push_back(&option);
-    if (SameNameIgnoringCase(ListedQuickSetName(option), driversName)) withKind.push_back(&option);
+    if (NamedWithKind(option, driversName)) withKind.push_back(&option);
   }
   return shown.empty() ? withKind : shown;
 }
 
 }  // namespace
 
-const char* PreferencesModel::QuickSetKind(DWORD optionId) {
-  if (optionId < CZoruQuickSetFeature::FirstCustomId) return "predefined";
-  return (optionId & CZoruQuickSetFeature::PrinterWideIdBit) != 0 ? "for everyone" : "yours";
-}
+std::string PreferencesModel::QuickSetKind(DWORD optionId) { return ToolTexts::Text(QuickSetKindText(optionId)); }
 
 const PreferencesModel::OptionEntry* PreferencesModel::FindQuickSet(const FeatureEntry& list, const std::string& name) {
   const std::vector<const OptionEntry*> named = QuickSetsNamed(list, name);
@@ -450,8 +460,7 @@ std::string PreferencesModel::SharedQuickSetName(const FeatureEntry& list, const
   if (named.size() < 2) return std::string();
   std::vector<std::string> listed;
   for (const OptionEntry* set : named) listed.push_back(ListedQuickSetName(*set));
-  return "\"" + name + "\" is the name of " + std::to_string(named.size()) +
-         " QuickSets: name one as the list shows it, " + QuotedNames(listed);
+  return ToolTexts::Text(ToolText::NameOfSeveralSets, {name, std::to_string(named.size()), QuotedNames(listed)});
 }
 
 // An option by its name; a QuickSet first by the names the sets are shown by.

@@ -181,7 +181,7 @@ class PreferencesModel {
   static const OptionEntry* FindQuickSet(const FeatureEntry& list, const std::string& name);
   // The kind of a QuickSet as the tool shows it beside its name: "predefined", "for everyone" or
   // "yours".
-  static const char* QuickSetKind(DWORD optionId);
+  static std::string QuickSetKind(DWORD optionId);
   // Why a name names no one QuickSet when several are shown by it ("\"Mine\" is the name of 2
   // QuickSets: ..."); empty otherwise.
   static std::string SharedQuickSetName(const FeatureEntry& list, const std::string& name);

@@ -14,6 +14,7 @@
 #include "tools/ocelctl/JobSettingsArguments.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterCheck.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/model/IZoruFeature.h"
@@ -95,7 +96,7 @@ std::vector<Verb::Action> PreviewVerb::Actions() {
 int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& printerName = args.Operand(0);
   const auto file = args.Value("--png");
-  if (!file || file->empty()) return report.UsageError("--png FILE is required");
+  if (!file || file->empty()) return report.UsageError(ToolTexts::Text(ToolText::PngRequired));
   JobSettings settings;
   if (const std::string problem = JobSettingsArguments::Parse(args, settings); !problem.empty()) {
     return report.UsageError(problem);
@@ -103,7 +104,7 @@ int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::o
   std::vector<std::pair<std::string, std::string>> choices;
   for (const std::string& text : args.Values("--set")) {
     const auto choice = OptionsVerb::ParseChoice(text);
-    if (!choice) return report.UsageError(CommandReport::BadValue("--set", text, "expected FEATURE=OPTION"));
+    if (!choice) return report.UsageError(CommandReport::BadValue("--set", text, OptionsVerb::ExpectedChoice()));
     choices.push_back(*choice);
   }
   if (const auto missing = PrinterCheck::Problem(printerName)) return report.Failure(*missing);
@@ -111,10 +112,9 @@ int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::o
   const PreferencesModel::ChoiceOutcome outcome =
       OptionsVerb::WithChoices(printerName, settings, choices, [&](DevmodeModelBridge& bridge) -> std::string {
         CZoruConfigController* controller = bridge.Controller();
-        if (controller == nullptr || controller->Worker() == nullptr)
-          return "the driver's feature model cannot be built";
+        if (controller == nullptr || controller->Worker() == nullptr) return ToolTexts::Text(ToolText::NoFeatureModel);
         PreviewControl control;
-        if (control.Window() == nullptr) return "the preview control cannot be made";
+        if (control.Window() == nullptr) return ToolTexts::Text(ToolText::NoPreviewControl);
         // The bitmaps of the resource library, and the auto-rotate decision on the medium the
         // printer has loaded, as the printing preferences have them when they open.
         controller->LoadResourceModule(nullptr);
@@ -123,13 +123,13 @@ int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::o
           static_cast<void>(autoRotate->OnUserOpen(nullptr));
         if (controller->DrawPreview(kConceptPreview, control.Window(),
                                     reinterpret_cast<LONG_PTR>(controller->GetResourceModule())) != ZORU_SUCCESS) {
-          return "the printer's driver draws no concept preview";
+          return ToolTexts::Text(ToolText::NoConceptPreview);
         }
-        return control.Write(*file) ? std::string() : "cannot write " + *file;
+        return control.Write(*file) ? std::string() : ToolTexts::Text(ToolText::CannotWriteFile, {*file});
       });
   if (!outcome.failed.empty()) return report.Failure(outcome.failed);
   for (const std::string& line : outcome.notKept) report.Err() << report.Command() << ": " << line << "\n";
   for (const std::string& line : outcome.changed) out << line << "\n";
-  out << "concept preview of " << printerName << " written to " << *file << "\n";
+  out << ToolTexts::Text(ToolText::PreviewWritten, {printerName, *file}) << "\n";
   return outcome.notKept.empty() ? kExitOk : kExitFailure;
 }

@@ -322,7 +322,8 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
     copies = std::strtoll(text->c_str(), &end, 10);
     // The printer's own most is asked of the driver's model with the job's settings.
     if (text->empty() || *end != 0 || copies < 1) {
-      return report.UsageError(CommandReport::BadValue("--copies", *text, "expected a count from 1"));
+      return report.UsageError(CommandReport::BadValue(
+          "--copies", *text, ToolTexts::Text(ToolText::Expected, {ToolTexts::Text(ToolText::CountFromOne)})));
     }
   }
   JobTexts texts;
@@ -335,9 +336,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   // The PIN is a secret: no message repeats it.
   const bool storeUnderPin = args.Value("--store") == JobSettingsArguments::kStoreUnderPin;
   if (const auto pin = args.Value("--pin")) {
-    if (!storeUnderPin) return report.UsageError("--pin goes with --store pin");
+    if (!storeUnderPin) return report.UsageError(ToolTexts::Text(ToolText::PinGoesWithStore));
     if (!JobSettingsArguments::IsPin(*pin)) {
-      return report.UsageError(std::string("for --pin: expected ") + JobSettingsArguments::kPinRule);
+      return report.UsageError(OptionsVerb::PinExpected());
     }
     texts.storedJobPin = Utf8ToWide(*pin);
   } else if (storeUnderPin) {

@@ -4,6 +4,7 @@
 #include <winreg.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,10 +22,15 @@
 #include "tools/ocelctl/PortChoice.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 namespace {
 
 constexpr WCHAR kPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
+
+std::string CannotMakePort(const PortChoice& port, DWORD status) {
+  return ToolTexts::Text(ToolText::CannotMakePort, {port.PortText(), CommandReport::SystemError(status)});
+}
 
 // The file name after the last backslash.
 std::string FileName(LPCWSTR path) {
@@ -36,17 +42,25 @@ std::string FileName(LPCWSTR path) {
 void ShowDriverFiles(CPrinterService& service, std::ostream& out) {
   DRIVER_INFO_3W* driver = nullptr;
   if (!service.getDriverInfo3Struct(&driver)) return;
-  out << "driver files:\n"
-      << "  driver        " << FileName(driver->pDriverPath) << "\n"
-      << "  data          " << FileName(driver->pDataFile) << "\n"
-      << "  configuration " << FileName(driver->pConfigFile) << "\n";
+  std::vector<std::pair<ToolText, std::string>> files = {
+      {ToolText::FileOfDriver, FileName(driver->pDriverPath)},
+      {ToolText::FileOfData, FileName(driver->pDataFile)},
+      {ToolText::FileOfConfiguration, FileName(driver->pConfigFile)}};
   for (const WCHAR* entry = driver->pDependentFiles; entry && *entry; entry += wcslen(entry) + 1)
-    out << "  dependent     " << FileName(entry) << "\n";
+    files.emplace_back(ToolText::FileDependent, FileName(entry));
   LocalFree(driver);
+  // The kinds in a column as wide as the widest.
+  size_t widest = 0;
+  for (const auto& file : files) widest = std::max(widest, ShownWidth(ToolTexts::Text(file.first)));
+  out << ToolTexts::Text(ToolText::DriverFilesHeading) << "\n";
+  for (const auto& [kind, name] : files) {
+    const std::string shown = ToolTexts::Text(kind);
+    out << "  " << shown << std::string(widest - ShownWidth(shown) + 1, ' ') << name << "\n";
+  }
 }
 
 void ShowComponentFiles(CPrinterService& service, std::ostream& out) {
-  out << "component files:\n";
+  out << ToolTexts::Text(ToolText::ComponentFilesHeading) << "\n";
   for (LPCWSTR tag : {u"ZORU_ZDF_CAB_FILE", u"ZORU_DB_DATA", u"PRINTER_SERVICES_LINKS_ZDF", u"ZORU_STRING_DLL",
                       u"ZORU_UI_DLL", u"PRODUCT_DATA_FILE", u"Component_F_B", u"Component_F_C", u"Component_F_D"}) {
     WCHAR file[CPrinterService::ComponentChars] = {};
@@ -59,10 +73,10 @@ void ShowProductData(LPCWSTR dataFile, std::ostream& out) {
   const DataFileConnectionUse dataFileUse;
   CZoruProductDataTicketMgr productData;
   if (productData.DWSetTicket(dataFile, Database::GetInstance()) != ZORU_SUCCESS) {
-    out << "product data: (the data file cannot be opened)\n";
+    out << ToolTexts::Text(ToolText::ProductDataHeading) << " " << ToolTexts::Text(ToolText::DataFileUnopened) << "\n";
     return;
   }
-  out << "product data:\n";
+  out << ToolTexts::Text(ToolText::ProductDataHeading) << "\n";
   for (int key = 0; key < CZoruProductDataTicketMgr::KeyCount; ++key) {
     std::string value;
     if (productData.GetProductDataValue(key, value) == ZORU_SUCCESS && !value.empty())
@@ -132,27 +146,32 @@ int PrinterVerb::Add(const Arguments& args, const CommandReport& report, std::os
   std::string problem;
   const auto port = PortChoice::From(args.Value("--port"), args.Value("--address"), problem);
   if (!port) return report.UsageError(problem);
-  if (!PrinterCheck::Problem(printerName)) return report.Failure("printer \"" + printerName + "\" already exists");
+  if (!PrinterCheck::Problem(printerName))
+    return report.Failure(ToolTexts::Text(ToolText::PrinterExists, {printerName}));
   if (!DriverPackage::IsInstalled()) {
     const std::string folder = DriverPackage::Folder();
     if (const std::string problem = DriverPackage::Problem(folder); !problem.empty())
-      return report.Failure("cannot install the driver from " + folder + ": " + problem);
-    if (DWORD status = DriverPackage::Install(folder))
-      return report.Failure("cannot install the driver from " + folder + ": " + CommandReport::SystemError(status));
-    out << "driver " << WideToUtf8(DriverPackage::DriverName) << " installed from " << folder << "\n";
+      return report.Failure(ToolTexts::Text(ToolText::CannotInstallDriver, {folder, problem}));
+    if (DWORD status = DriverPackage::Install(folder)) {
+      return report.Failure(
+          ToolTexts::Text(ToolText::CannotInstallDriver, {folder, CommandReport::SystemError(status)}));
+    }
+    out << ToolTexts::Text(ToolText::DriverInstalled, {WideToUtf8(DriverPackage::DriverName), folder}) << "\n";
   }
   std::u16string portName;
   if (DWORD status = PrinterSetup::EnsurePort(Utf8ToWide(port->PortText()), Utf8ToWide(port->WsdAddress()), portName))
-    return report.Failure("cannot make the port " + port->PortText() + ": " + CommandReport::SystemError(status));
+    return report.Failure(CannotMakePort(*port, status));
   const std::u16string name = Utf8ToWide(printerName);
   if (DWORD status = PrinterSetup::AddPrinter(name, portName))
-    return report.Failure("cannot add printer \"" + printerName + "\": " + CommandReport::SystemError(status));
+    return report.Failure(
+        ToolTexts::Text(ToolText::CannotAddPrinter, {printerName, CommandReport::SystemError(status)}));
   CPrinterService service(name.c_str());
   // As the UI plug-in does at install: the address the printer's web pages are reached at (a
   // printer without one is added all the same).
   static_cast<void>(service.BSetPrinterIPForEWS());
-  out << "printer " << printerName << " added on port " << WideToUtf8(portName.c_str()) << " ("
-      << WideToUtf8(PortTypeToString(service.IdentifyPort())) << ")\n";
+  out << ToolTexts::Text(ToolText::PrinterAdded, {printerName, WideToUtf8(portName.c_str()),
+                                                  WideToUtf8(PortTypeToString(service.IdentifyPort()))})
+      << "\n";
   return kExitOk;
 }
 
@@ -162,29 +181,34 @@ int PrinterVerb::Show(const Arguments& args, const CommandReport& report, std::o
   const std::u16string wideName = Utf8ToWide(name);
   CPrinterService service(wideName.c_str());
   WCHAR text[MAX_PATH] = {};
-  out << "printer: " << name << "\n";
-  out << "driver: " << (service.GetDriverName(text) ? WideToUtf8(text) : "") << "\n";
+  out << ToolTexts::Text(ToolText::ShownPrinter, {name}) << "\n";
+  out << ToolTexts::Text(ToolText::ShownDriver, {service.GetDriverName(text) ? WideToUtf8(text) : ""}) << "\n";
   // Unread, the port is shown empty rather than as the driver's name read into the same text.
   if (!service.GetPortName(text, MAX_PATH)) text[0] = 0;
-  out << "port: " << WideToUtf8(text) << " (" << WideToUtf8(PortTypeToString(service.IdentifyPort())) << ")\n";
+  out << ToolTexts::Text(ToolText::ShownPort, {WideToUtf8(text), WideToUtf8(PortTypeToString(service.IdentifyPort()))})
+      << "\n";
   WCHAR address[256] = {};
-  if (service.GetIPAddressForPort(text, address)) out << "address: " << WideToUtf8(address) << "\n";
+  if (service.GetIPAddressForPort(text, address))
+    out << ToolTexts::Text(ToolText::ShownAddress, {WideToUtf8(address)}) << "\n";
   WCHAR url[MAX_PATH] = {};
-  if (service.GetCompleteURLFromWebLink(u"/", url)) out << "device page: " << WideToUtf8(url) << "\n";
-  out << "local: " << (service.isPrinterLocal() ? "yes" : "no") << "\n";
+  if (service.GetCompleteURLFromWebLink(u"/", url))
+    out << ToolTexts::Text(ToolText::ShownDevicePage, {WideToUtf8(url)}) << "\n";
+  out << ToolTexts::Text(ToolText::ShownLocal,
+                         {ToolTexts::Text(service.isPrinterLocal() ? ToolText::Yes : ToolText::No)})
+      << "\n";
   const ExtractionFailureWatch extraction;
   const bool initialized = service.Initialize();
   ShowDriverFiles(service, out);
   ShowComponentFiles(service, out);
   WCHAR dataFile[MAX_PATH] = {};
   if (!initialized || service.DWGetZDFPath(dataFile) != ZORU_SUCCESS)
-    return report.Failure("the driver's data file of printer \"" + name + "\" cannot be found");
+    return report.Failure(ToolTexts::Text(ToolText::DataFileNotFound, {name}));
   // A data file that could not be made is answered all the same: its name is no file.
   if (!CZDFManager::IsUsableDataFile(dataFile)) {
     return report.Failure("the driver's data file of printer \"" + name + "\" cannot be made" +
                           DataFileTrouble::Why(extraction));
   }
-  out << "data file: " << WideToUtf8(dataFile) << "\n";
+  out << ToolTexts::Text(ToolText::ShownDataFile, {WideToUtf8(dataFile)}) << "\n";
   ShowProductData(dataFile, out);
   return kExitOk;
 }
@@ -192,7 +216,8 @@ int PrinterVerb::Show(const Arguments& args, const CommandReport& report, std::o
 int PrinterVerb::List(const Arguments&, const CommandReport& report, std::ostream& out) {
   LSTATUS status = ERROR_SUCCESS;
   const std::vector<std::u16string> names = PrinterNames(&status);
-  if (status != ERROR_SUCCESS) return report.Failure("cannot read the printers: " + CommandReport::SystemError(status));
+  if (status != ERROR_SUCCESS)
+    return report.Failure(ToolTexts::Text(ToolText::CannotReadPrinters, {CommandReport::SystemError(status)}));
   for (const std::u16string& name : names) {
     CPrinterService service(name.c_str());
     WCHAR driver[MAX_PATH] = {};
@@ -214,17 +239,19 @@ int PrinterVerb::SetPort(const Arguments& args, const CommandReport& report, std
   if (const auto missing = PrinterCheck::Problem(printerName)) return report.Failure(*missing);
   std::u16string portName;
   if (DWORD status = PrinterSetup::EnsurePort(Utf8ToWide(port->PortText()), Utf8ToWide(port->WsdAddress()), portName))
-    return report.Failure("cannot make the port " + port->PortText() + ": " + CommandReport::SystemError(status));
+    return report.Failure(CannotMakePort(*port, status));
   const std::u16string name = Utf8ToWide(printerName);
-  if (DWORD status = PrinterSetup::ChangePort(name, portName))
-    return report.Failure("cannot move printer \"" + printerName + "\" to port " + WideToUtf8(portName.c_str()) + ": " +
-                          CommandReport::SystemError(status));
+  if (DWORD status = PrinterSetup::ChangePort(name, portName)) {
+    return report.Failure(ToolTexts::Text(
+        ToolText::CannotMovePrinter, {printerName, WideToUtf8(portName.c_str()), CommandReport::SystemError(status)}));
+  }
   CPrinterService service(name.c_str());
   // The address the printer's web pages are reached at follows the port (a port without one is
   // taken all the same).
   static_cast<void>(service.BSetPrinterIPForEWS());
-  out << "printer " << printerName << " moved to port " << WideToUtf8(portName.c_str()) << " ("
-      << WideToUtf8(PortTypeToString(service.IdentifyPort())) << "), its settings kept\n";
+  out << ToolTexts::Text(ToolText::PrinterMoved, {printerName, WideToUtf8(portName.c_str()),
+                                                  WideToUtf8(PortTypeToString(service.IdentifyPort()))})
+      << "\n";
   return kExitOk;
 }
 
@@ -232,10 +259,8 @@ int PrinterVerb::Remove(const Arguments& args, const CommandReport& report, std:
   const std::string& name = args.Operand(0);
   if (const auto problem = PrinterCheck::Problem(name)) return report.Failure(*problem);
   if (DWORD status = PrinterSetup::RemovePrinter(Utf8ToWide(name)))
-    return report.Failure("cannot remove printer \"" + name + "\": " + CommandReport::SystemError(status));
-  out << "printer " << name
-      << " removed, with its QuickSets for everyone and every user's printing preferences, forms and QuickSets "
-         "of it\n";
+    return report.Failure(ToolTexts::Text(ToolText::CannotRemovePrinter, {name, CommandReport::SystemError(status)}));
+  out << ToolTexts::Text(ToolText::PrinterRemoved, {name}) << "\n";
   return kExitOk;
 }
 
@@ -243,20 +268,20 @@ int PrinterVerb::InstallDriver(const Arguments& args, const CommandReport& repor
   const std::string folder = args.Value("--from").value_or(DriverPackage::Folder());
   // A package that cannot make a working driver is refused before any printer is moved to it.
   if (const std::string problem = DriverPackage::Problem(folder); !problem.empty())
-    return report.Failure("cannot install the driver from " + folder + ": " + problem +
-                          "; every printer keeps its driver");
+    return report.Failure(ToolTexts::Text(ToolText::CannotInstallDriverKept, {folder, problem}));
   const bool upgrade = DriverPackage::IsInstalled();
   if (DWORD status = DriverPackage::Install(folder))
-    return report.Failure("cannot install the driver from " + folder + ": " + CommandReport::SystemError(status));
-  out << "driver " << WideToUtf8(DriverPackage::DriverName) << (upgrade ? " upgraded" : " installed") << " from "
-      << folder << "\n";
+    return report.Failure(ToolTexts::Text(ToolText::CannotInstallDriver, {folder, CommandReport::SystemError(status)}));
+  out << ToolTexts::Text(upgrade ? ToolText::DriverUpgraded : ToolText::DriverInstalled,
+                         {WideToUtf8(DriverPackage::DriverName), folder})
+      << "\n";
   if (!upgrade) return kExitOk;
   LSTATUS status = ERROR_SUCCESS;
   for (const std::u16string& name : PrinterNames(&status)) {
     CPrinterService service(name.c_str());
     WCHAR driver[MAX_PATH] = {};
     if (service.GetDriverName(driver) && std::u16string(driver) == DriverPackage::DriverName)
-      out << "printer " << WideToUtf8(name.c_str()) << " upgraded\n";
+      out << ToolTexts::Text(ToolText::PrinterUpgraded, {WideToUtf8(name.c_str())}) << "\n";
   }
   return kExitOk;
 }

@@ -79,7 +79,7 @@ OpenedQuickSets OpenQuickSets(PreferencesModel& model, const std::string& printe
   if (!opened.problem.empty()) return opened;
   opened.features = model.Features();
   opened.list = QuickSetList(opened.features);
-  if (opened.list == nullptr) opened.problem = "printer \"" + printerName + "\" has no QuickSets";
+  if (opened.list == nullptr) opened.problem = ToolTexts::Text(ToolText::NoQuickSets, {printerName});
   return opened;
 }
 
@@ -90,7 +90,7 @@ const OptionEntry* NamedSet(OpenedQuickSets& opened, const std::string& name) {
   if (set == nullptr) opened.problem = PreferencesModel::SharedQuickSetName(*opened.list, name);
   if (set == nullptr && opened.problem.empty()) {
     opened.problem =
-        "no QuickSet \"" + name + "\"; the sets are " + PreferencesModel::QuotedNames(SetNames(*opened.list));
+        ToolTexts::Text(ToolText::NoQuickSetNamed, {name, PreferencesModel::QuotedNames(SetNames(*opened.list))});
   }
   return set;
 }
@@ -139,13 +139,14 @@ int QuickSetVerb::List(const Arguments& args, const CommandReport& report, std::
   for (const OptionEntry& option : opened.list->options) {
     if (option.id == QuickSets::NoSet) continue;
     out << (option.id == current ? "* " : "  ") << option.displayName << " ("
-        << PreferencesModel::QuickSetKind(option.id) << ")" << (option.unavailable ? " (unavailable)" : "") << "\n";
+        << PreferencesModel::QuickSetKind(option.id) << ")"
+        << (option.unavailable ? " " + ToolTexts::Text(ToolText::Unavailable) : "") << "\n";
   }
   if (current == QuickSets::NoSet) {
-    out << "your printing preferences match no set\n";
+    out << ToolTexts::Text(ToolText::MatchesNoSet) << "\n";
   } else if (model.ControlState(QuickSets::SaveAsControl) == ControlState::ShownEnabled) {
     // The set stays chosen when settings leave it; Save As is then offered for the new ones.
-    out << "your printing preferences have changed since the set marked * was chosen\n";
+    out << ToolTexts::Text(ToolText::ChangedSinceSet) << "\n";
   }
   return kExitOk;
 }
@@ -172,8 +173,7 @@ int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::
   // As the save dialog is used: Save As, the name typed, Save.
   model.Press(QuickSets::SaveAsControl);
   if (!model.SetText(QuickSets::NameBoxControl, Utf8ToWide(name))) {
-    return report.Failure("the name \"" + name + "\" does not fit the driver's name box: it takes at most 259 " +
-                          "characters, one beyond the basic plane (an emoji, say) counting as two");
+    return report.Failure(ToolTexts::Text(ToolText::NameDoesNotFitBox, {name, "259"}));
   }
   model.Press(QuickSets::NameBoxControl);
   model.Press(QuickSets::SaveControl);
@@ -192,7 +192,7 @@ int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::
     }
   }
   if (saved == nullptr) {
-    return report.Failure("QuickSet \"" + name + "\" was not saved");
+    return report.Failure(ToolTexts::Text(ToolText::QuickSetNotSaved, {name}));
   }
   // The sheets' OK keeps the preferences with the new set chosen. Preferences that cannot be kept
   // take the new set with them, so that the save is whole or not done at all.
@@ -200,11 +200,14 @@ int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::
     const DWORD savedId = saved->id;
     model.Choose(QuickSets::QuickSetFeature, savedId);
     model.Press(QuickSets::DeleteControl);
-    return report.Failure("the printing preferences cannot be stored; QuickSet \"" + name + "\" was not saved");
+    return report.Failure(ToolTexts::Text(ToolText::QuickSetNotSavedNotStored, {name}));
   }
   const std::vector<std::string> kept = KeptSettings(model);
-  out << "QuickSet \"" << saved->displayName << "\" saved (" << PreferencesModel::QuickSetKind(saved->id) << ")"
-      << (kept.empty() ? "" : "; it keeps " + ToolTexts::ListOf(kept)) << "\n";
+  const std::string kind = PreferencesModel::QuickSetKind(saved->id);
+  out << (kept.empty()
+              ? ToolTexts::Text(ToolText::QuickSetSaved, {saved->displayName, kind})
+              : ToolTexts::Text(ToolText::QuickSetSavedKeeps, {saved->displayName, kind, ToolTexts::ListOf(kept)}))
+      << "\n";
   return kExitOk;
 }
 
@@ -217,7 +220,7 @@ int QuickSetVerb::Delete(const Arguments& args, const CommandReport& report, std
   const DWORD setId = set->id;
   const std::string shownName = set->displayName;
   if (setId < QuickSets::FirstCustomId)
-    return report.Failure("\"" + shownName + "\" is predefined: it cannot be deleted");
+    return report.Failure(ToolTexts::Text(ToolText::PredefinedNotDeleted, {shownName}));
   if ((setId & QuickSets::PrinterWideIdBit) != 0 && CommandReport::MayNotAdminister()) {
     return report.Failure("\"" + shownName +
                           "\" is a set for everyone: " + CommandReport::OnlyAnAdministrator("deletes it"));
@@ -232,7 +235,7 @@ int QuickSetVerb::Delete(const Arguments& args, const CommandReport& report, std
   const FeatureEntry* list = QuickSetList(features);
   const bool gone = list != nullptr && std::none_of(list->options.begin(), list->options.end(),
                                                     [setId](const OptionEntry& option) { return option.id == setId; });
-  if (!gone) return report.Failure("QuickSet \"" + shownName + "\" was not deleted");
-  out << "QuickSet \"" << shownName << "\" deleted\n";
+  if (!gone) return report.Failure(ToolTexts::Text(ToolText::QuickSetNotDeleted, {shownName}));
+  out << ToolTexts::Text(ToolText::QuickSetDeleted, {shownName}) << "\n";
   return kExitOk;
 }

@@ -185,14 +185,14 @@ TEST_F(QuickSetVerbTest, ASetNamedLikeAPredefinedSetInAnotherLanguageIsTheUsers)
   };
   SetOptions({"Media type=Vellum"});
   german(true);
-  Run({{{"save", "LX44", "Photos"}, kExitOk, "QuickSet \"Photos\" saved (for everyone); it keeps "},
-       {{"list", "LX44"}, kExitOk, "  Fotos (predefined)\n"}});
+  Run({{{"save", "LX44", "Photos"}, kExitOk, "Schnelleinstellung \"Photos\" gespeichert (für alle); sie behält "},
+       {{"list", "LX44"}, kExitOk, "  Fotos (vordefiniert)\n"}});
   german(false);
   SetOptions({"Media type=Plain Paper"});
   german(true);
   Run({{{"apply", "LX44", "photos"}, kExitOk, "(aus dem QuickSet Photos, vorher "},
-       {{"delete", "LX44", "Photos"}, kExitOk, "QuickSet \"Photos\" deleted\n"},
-       {{"delete", "LX44", "Fotos"}, kExitFailure, "\"Fotos\" is predefined"}});
+       {{"delete", "LX44", "Photos"}, kExitOk, "Schnelleinstellung \"Photos\" gelöscht\n"},
+       {{"delete", "LX44", "Fotos"}, kExitFailure, "\"Fotos\" ist vordefiniert"}});
 }
 
 // Back in English, the set saved as "Photos" under German and the predefined Photos are shown by one

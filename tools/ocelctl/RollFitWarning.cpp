@@ -9,7 +9,7 @@
 #include "tools/ocelctl/JobDevmodeSettings.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/ToolTexts.h"
-#include "tools/ocelctl/UiNumbers.h"
+#include "common/identity/RegionalNumbers.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ const std::vector<BYTE>* JobData(const std::vector<standin::RenderEscape>& answe
   return answer == answers.end() ? nullptr : &answer->output;
 }
 
-std::string Millimetres(LONG micrometres) { return UiNumbers::Decimal(micrometres / 1000.0, 1) + " mm"; }
+std::string Millimetres(LONG micrometres) { return RegionalNumbers::Decimal(micrometres / 1000.0, 1) + " mm"; }
 
 }  // namespace
 

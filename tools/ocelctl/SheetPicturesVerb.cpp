@@ -8,14 +8,18 @@
 #include <utility>
 
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/identity/DebugOverrides.h"
 #include "common/ownership/PrinterHandle.h"
+#include "common/ownership/ScopeExit.h"
 #include "common/printer/CPrinterService.h"
 #include "standin/CommonPropertySheet.h"
+#include "standin/Locale.h"
 #include "standin/ModalDialogs.h"
 #include "standin/WindowPicture.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/contract/CZoruWindowInfo.h"
 #include "uiplugin/layout/CDBCLayOutTicketManager.h"
@@ -72,7 +76,7 @@ struct Pictures {
     if (standin::WriteWindowPng(window, path)) {
       written.push_back(path);
     } else {
-      problems.push_back(name + " cannot be written");
+      problems.push_back(ToolTexts::Text(ToolText::PictureNotWritten, {name}));
     }
   }
 };
@@ -81,7 +85,7 @@ struct Pictures {
 void PicturePages(standin::CommonPropertySheet& sheet, Pictures& pictures) {
   for (size_t index = 0; index < sheet.Pages().size(); ++index) {
     if (!sheet.SelectPage(index)) {
-      pictures.problems.push_back("page " + std::to_string(index + 1) + " cannot be shown");
+      pictures.problems.push_back(ToolTexts::Text(ToolText::PageNotShown, {std::to_string(index + 1)}));
       continue;
     }
     const standin::CommonPropertySheet::Page& page = sheet.Pages()[index];
@@ -89,7 +93,7 @@ void PicturePages(standin::CommonPropertySheet& sheet, Pictures& pictures) {
     const std::string name = SheetPicturesVerb::PictureName("page", static_cast<int>(index + 1), page.title);
     // A page whose template the resource library lacks is never made.
     if (window == nullptr) {
-      pictures.problems.push_back(name + " cannot be written: the page has no window");
+      pictures.problems.push_back(ToolTexts::Text(ToolText::PageWithoutWindow, {name}));
       continue;
     }
     pictures.Write(window, name);
@@ -110,7 +114,7 @@ void PicturePopups(CZoruConfigController& controller, Pictures& pictures) {
     });
     // Whether the pop-up showed is what the dialog hook saw, reported below.
     static_cast<void>(controller.ShowContainerPopup(popup.windowId, popup.container.c_str()));
-    if (!shown) pictures.problems.push_back("pop-up " + std::to_string(popup.windowId) + " cannot be shown");
+    if (!shown) pictures.problems.push_back(ToolTexts::Text(ToolText::PopupNotShown, {std::to_string(popup.windowId)}));
     standin::ClearModalDialogs();
   }
 }
@@ -161,17 +165,25 @@ std::string SheetPicturesVerb::PictureName(const std::string& kind, int number, 
 int SheetPicturesVerb::Write(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& printerName = args.Operand(0);
   const std::optional<std::string> folder = args.Value("--png");
-  if (!folder || folder->empty()) return report.UsageError("--png FOLDER is required");
+  if (!folder || folder->empty()) return report.UsageError(ToolTexts::Text(ToolText::PngFolderRequired));
   if (const auto missing = PrinterCheck::Problem(printerName)) return report.Failure(*missing);
   PreferencesModel model(printerName);
   if (const std::string problem = model.Open(); !problem.empty()) return report.Failure(problem);
   std::error_code error;
   std::filesystem::create_directories(*folder, error);
-  if (error) return report.Failure("the folder " + *folder + " cannot be made: " + error.message());
+  if (error) return report.Failure(ToolTexts::Text(ToolText::FolderNotMade, {*folder, error.message()}));
   const std::u16string name = Utf8ToWide(printerName);
   PrinterHandle printer;
   PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ACCESS_USE};
-  if (!OpenPrinterW(name.c_str(), printer.put(), &access)) return report.Failure("the printer cannot be opened");
+  if (!OpenPrinterW(name.c_str(), printer.put(), &access))
+    return report.Failure(ToolTexts::Text(ToolText::PrinterNotOpened));
+  // The pages are pictured as a user of the driver's UI language sees them: the platform's own
+  // words (the tree page's About button) in that language too.
+  LANGID language = 0;
+  GetOverridableUILanguage(&language);
+  const LANGID platformLanguage = GetUserDefaultUILanguage();
+  standin::SetUserDefaultUILanguage(language);
+  const ScopeExit platformLanguageBack([platformLanguage] { standin::SetUserDefaultUILanguage(platformLanguage); });
   Pictures pictures{*folder, {}, {}};
   standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) { PicturePages(sheet, pictures); });
   bool opened = false;
@@ -183,7 +195,7 @@ int SheetPicturesVerb::Write(const Arguments& args, const CommandReport& report,
     opened = PrinterProperties(nullptr, printer.get()) != FALSE;
   }
   standin::ClearPropertySheets();
-  if (!opened || pictures.written.empty()) return report.Failure("the sheets cannot be shown");
+  if (!opened || pictures.written.empty()) return report.Failure(ToolTexts::Text(ToolText::SheetsNotShown));
   if (model.Bridge().Controller() != nullptr) PicturePopups(*model.Bridge().Controller(), pictures);
   for (const std::string& path : pictures.written) out << path << "\n";
   int code = kExitOk;

@@ -3,6 +3,7 @@
 #include "common/jobstorage/StoredJobPin.h"
 #include "tools/ocelctl/JobDevmodeSettings.h"
 #include "tools/ocelctl/JobSettingsArguments.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 namespace {
 
@@ -20,14 +21,9 @@ std::string StoredJobPinCheck::Problem(const std::vector<BYTE>& devmode, const s
   if (!settings.GetDword(kPrivacyLevelKey, &level) || level != kPrivacyLevelPin) return std::string();
   std::u16string pin;
   if (!settings.GetString(kPinKey, &pin) || pin.empty()) {
-    return "the job is to be stored under a PIN and has none: give it with --pin, or choose another Job storage; "
-           "nothing was printed";
+    return ToolTexts::Text(ToolText::StoredPinMissing);
   }
   if (StoredJobPin::IsPin(pin)) return std::string();
   // Preferences an earlier model kept may hold a PIN the printer never takes ("0123").
-  return std::string(
-             "the job is to be stored under a PIN and the PIN kept in the printing preferences is not one "
-             "the printer takes (") +
-         JobSettingsArguments::kPinRule + "): give one with --pin, or keep a new one with \"ocelctl options " +
-         printerName + " --set 'Job storage=Store with PIN' --pin NNNN\"; nothing was printed";
+  return ToolTexts::Text(ToolText::StoredPinRefused, {JobSettingsArguments::PinRule(), printerName});
 }

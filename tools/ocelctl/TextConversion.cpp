@@ -31,3 +31,8 @@ std::string Lower(std::string text) {
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   return lstrcmpiW(Utf8ToWide(a).c_str(), Utf8ToWide(b).c_str()) == 0;
 }
+
+size_t ShownWidth(const std::string& text) {
+  return static_cast<size_t>(std::count_if(
+      text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+}

@@ -9,6 +9,8 @@ std::u16string Utf8ToWide(const std::string& text);
 std::string WideToUtf8(const std::u16string& text);
 // A terminated platform text; empty for null.
 std::string WideToUtf8(LPCWSTR text);
+// The characters of a UTF-8 text, as wide as a terminal shows it ("größte" is six).
+size_t ShownWidth(const std::string& text);
 // The text with its ASCII letters in lower case (names typed on the command line).
 std::string Lower(std::string text);
 // Whether two names are the same without regard to case, as the platform's case-blind comparison

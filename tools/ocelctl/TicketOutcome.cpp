@@ -9,8 +9,8 @@
 #include "tools/ocelctl/PrinterTickets.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/ToolTexts.h"
-#include "tools/ocelctl/UiNumbers.h"
 #include "uiplugin/printschema/PrintSchemaCalls.h"
+#include "common/identity/RegionalNumbers.h"
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 
 namespace {
@@ -27,7 +27,9 @@ std::u16string SideQuery(const std::u16string& option, const char16_t* side) {
 std::u16string PaperOptions() { return u"/*/" + Named(u"Feature", u"PageMediaSize") + u"/psf:Option"; }
 
 // Micrometres as millimetres with one decimal.
-std::string Millimetres(long micrometres) { return UiNumbers::Decimal(static_cast<double>(micrometres) / 1000.0, 1); }
+std::string Millimetres(long micrometres) {
+  return RegionalNumbers::Decimal(static_cast<double>(micrometres) / 1000.0, 1);
+}
 
 std::string SizeText(std::pair<long, long> sizes) {
   return Millimetres(sizes.first) + " x " + Millimetres(sizes.second) + " mm";

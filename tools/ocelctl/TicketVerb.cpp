@@ -197,8 +197,7 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       allApplied = false;
       report.Err() << report.Command() << ": " << ToolTexts::Text(ToolText::NotApplied, {Shown(asked.writtenName)});
       if (block) {
-        report.Err() << " (its stored job's PIN is not one the printer takes: " << JobSettingsArguments::kPinRule
-                     << "; the PIN the printing preferences kept stays, if they kept one)\n";
+        report.Err() << " (" << ToolTexts::Text(ToolText::TicketPinRefused, {JobSettingsArguments::PinRule()}) << ")\n";
       } else {
         report.Err() << " (" << ToolTexts::Text(ToolText::NotAWholeBlock) << ")\n";
       }
@@ -260,7 +259,9 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       // The account id's own rule, told with the stored preferences' model (the list is theirs).
       const AccountIdChoice::Refusal refusal = AccountIdChoice::Check(*model, asked.value);
       if (!refusal.words.empty()) report.Err() << " (" << refusal.words << ")";
-      if (refusal.typedIdRule) report.Err() << " (an account id takes " << AccountIdChoice::TypedIdRule() << ")";
+      if (refusal.typedIdRule) {
+        report.Err() << " (" << ToolTexts::Text(ToolText::TypedAccountRule, {AccountIdChoice::TypedIdRule()}) << ")";
+      }
     }
     report.Err() << "\n";
   }

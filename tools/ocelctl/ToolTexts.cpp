@@ -38,9 +38,7 @@ std::u16string Entry(UINT id, LANGID language) {
 
 // The text in the UI language, else in the main language of its kind (German of Germany for
 // Austrian German), else in English.
-std::string Lookup(UINT id) {
-  LANGID language = 0;
-  GetOverridableUILanguage(&language);
+std::string Lookup(UINT id, LANGID language) {
   for (const LANGID tried :
        {language, static_cast<LANGID>(MAKELANGID(PRIMARYLANGID(language), SUBLANG_DEFAULT)), kEnglishUnitedStates}) {
     const std::u16string text = Entry(id, tried);
@@ -67,8 +65,12 @@ std::string Enumerated(const std::vector<std::string>& words, ToolText last) {
 
 }  // namespace
 
+std::string ToolTexts::English(ToolText id) { return Lookup(static_cast<UINT>(id), kEnglishUnitedStates); }
+
 std::string ToolTexts::Text(ToolText id, std::initializer_list<std::string_view> arguments) {
-  const std::string pattern = Lookup(static_cast<UINT>(id));
+  LANGID language = 0;
+  GetOverridableUILanguage(&language);
+  const std::string pattern = Lookup(static_cast<UINT>(id), language);
   std::string text;
   for (size_t at = 0; at < pattern.size(); ++at) {
     const char next = at + 1 < pattern.size() ? pattern[at + 1] : '\0';

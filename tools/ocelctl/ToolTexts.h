@@ -16,6 +16,8 @@ class ToolTexts {
   // English, with %1 to %9 replaced by the arguments (a place without one stays as it is); "%%" is
   // a percent sign.
   static std::string Text(ToolText id, std::initializer_list<std::string_view> arguments = {});
+  // The text in English whatever the UI language, for names a script may type in either.
+  static std::string English(ToolText id);
   // The words joined as all of them: "a", "a and b", "a and b and c".
   static std::string AllOf(const std::vector<std::string>& words);
   // The words joined as a list: "a", "a and b", "a, b and c".

@@ -73,6 +73,7 @@ class GermanUiTest : public standin::testing::FreshSystemRootTest {
   void SetUp() override {
     FreshSystemRootTest::SetUp();
     standin::SetUserDefaultUILanguage(1031);
+    standin::SetUserGeoID(94);
     ASSERT_EQ(verbtest::RunTool({"printer", "add", "P", "--port", "USB001"}).code, kExitOk);
   }
   void TearDown() override {

@@ -9,7 +9,7 @@
 #include "tools/ocelctl/RollFitWarning.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/ToolTexts.h"
-#include "tools/ocelctl/UiNumbers.h"
+#include "common/identity/RegionalNumbers.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ double WidestPaperCheck::Widest() {
 std::string WidestPaperCheck::Problem(const std::string& subject, double across, const std::string& qualifier) {
   const double widest = Widest();
   if (widest <= 0 || across <= widest) return std::string();
-  return ToolTexts::Text(ToolText::WiderThanWidest,
-                         {subject, UiNumbers::Decimal(across / 1000, 1), qualifier,
-                          UiNumbers::Decimal(widest / 1000, 1), UiNumbers::Decimal(widest / kMicrometresPerInch, 1)});
+  return ToolTexts::Text(ToolText::WiderThanWidest, {subject, RegionalNumbers::Decimal(across / 1000, 1), qualifier,
+                                                     RegionalNumbers::Decimal(widest / 1000, 1),
+                                                     RegionalNumbers::Decimal(widest / kMicrometresPerInch, 1)});
 }
 
 std::string WidestPaperCheck::Scaled(SIZEL paper, const JobSettings& settings) {

@@ -1,0 +1,156 @@
+// Every verb a user runs, under German in Germany and under English in the United States: each
+// line a person reads in the UI's language, each size in the region's unit, each number with the
+// region's decimal separator, and a number typed as the region writes it taken back (the region
+// against the language: FormsVerb_test).
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FreshSystemRootTest.h"
+#include "standin/Locale.h"
+#include "tools/ocelctl/VerbTestSupport.h"
+
+namespace {
+
+using verbtest::Has;
+using verbtest::Outcome;
+using verbtest::RunTool;
+
+// Words of English sentences that no German line holds.
+const std::regex kEnglishWords(
+    R"(\b(the|of|is|are|not|and|or|with|from|printer|saved|added|written|deleted|stored|predefined|everyone|)"
+    R"(yours|unknown|missing|bad|expected|cannot|width|length|inches|media|which|has|its|see|usage|)"
+    R"(forms?|server|user|driver|port|local|yes|no|bin|resolution|landscape|portrait|)"
+    R"(extent|smallest|largest|ready|model|reported|degrees|at most|preview|concept|typed|none)\b)",
+    std::regex::icase);
+// A number with a decimal point ("8.27"), not a version or a file's name ("1.0.0.0", "a.prn").
+const std::regex kDecimalPoint(R"((^|[^\d.])\d+\.\d+($|[^\d.]))");
+const std::regex kDecimalComma(R"(\d,\d)");
+
+class UserLanguageAndRegionTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void TearDown() override {
+    standin::ResetLocale();
+    FreshSystemRootTest::TearDown();
+  }
+
+  // The commands a user runs on a fresh printer P, each with what it must say.
+  std::vector<std::vector<std::string>> Commands() const {
+    const std::string job = std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt";
+    return {
+        {"printer", "add", "P"},
+        {"printer", "show", "P"},
+        {"printer", "add", "P"},
+        {"printer", "add", "Q", "--port", "C:\\out\\q.prn"},
+        {"printer", "set-port", "Q", "--port", "FILE:"},
+        {"printer", "remove", "Q"},
+        {"options", "P"},
+        {"quickset", "list", "P"},
+        {"quickset", "save", "P", "Meine"},
+        {"quickset", "list", "P"},
+        {"quickset", "apply", "P", "Keine solche"},
+        {"quickset", "delete", "P", "Meine"},
+        {"forms", "add", "P", "Rolle", m_typedSize},
+        {"forms", "list", "P"},
+        {"forms", "add", "P", "Rolle", "914x3000"},
+        {"forms", "add", "P", "Lang", "914x4000mm"},
+        {"forms", "delete", "P", "Rolle"},
+        {"devcaps", "P"},
+        {"devcaps", "P", "nothing"},
+        {"media", "show", "P"},
+        {"preview", "P", "--png", Root() + "/preview.png"},
+        {"preview", "P"},
+        {"print", job, "--printer", "P", "--copies", "1000", "--output", Root() + "/c.prn"},
+        {"print", job, "--printer", "P", "--copies", "none", "--output", Root() + "/c.prn"},
+        {"print", job, "--printer", "P", "--store", "pin", "--pin", "0123", "--output", Root() + "/c.prn"},
+        {"print", job, "--printer", "P", "--account", "a\"b", "--output", Root() + "/c.prn"},
+        {"options", "P", "--pin", "12"},
+        {"options", "P", "--set", "nothing"},
+        {"printer", "show", "Nobody"},
+        {"nothing"},
+        {"printer"},
+        {"printer", "show"},
+        {"preferences", "P", "--png", Root() + "/sheets"},
+    };
+  }
+
+  // Every line the commands write, with the command it came from.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const std::vector<std::string>& command : Commands()) {
+      const Outcome outcome = RunTool(command);
+      std::string shown;
+      for (const std::string& word : command) shown += word + " ";
+      std::istringstream text(outcome.out + outcome.err);
+      for (std::string line; std::getline(text, line);) lines.push_back(shown + "-> " + line);
+    }
+    return lines;
+  }
+
+  // The part of a line a person reads: not the commands and their words, the names given on it,
+  // file paths, nor the product data's values as the data file holds them.
+  static std::string Read(const std::string& line) {
+    std::string read = line.substr(line.find("-> ") + 3);
+    if (std::regex_search(read, std::regex(R"(^  \d+=)"))) return std::string();
+    // The command's words: after "ocelctl", a verb's actions and the capabilities' names.
+    const std::string words =
+        "(help|printer|forms|options|quickset|devcaps|media|preview|print|add|show|list|set-port|remove|"
+        "install-driver|delete|save|apply)";
+    read = std::regex_replace(read, std::regex(R"(\bocelctl(\s+)" + words + ")*"), "");
+    read = std::regex_replace(read, std::regex("\\(" + words + "(, " + words + ")* oder " + words + "\\)"), "");
+    read = std::regex_replace(
+        read, std::regex(R"(\b(papers|extents|bins|copies|collate|mediaready|orientation|mediatypes|resolutions)\b)"),
+        "");
+    for (const char* given :
+         {"ocelctl",   "\"ocelctl help", "Meine",   "Rolle",          "Lang",         "Keine solche", "nothing",
+          "none",      "Nobody",         "FILE:",   "LX44",           "--png",        "--pin",        "--copies",
+          "--account", "--set",          "--store", "FEATURE=OPTION", "WIDTHxLENGTH", "NAME",         "PRINTER"}) {
+      for (size_t at; (at = read.find(given)) != std::string::npos;) read.erase(at, std::string(given).size());
+    }
+    // Paths and the printer's files are names, not words.
+    return std::regex_replace(read, std::regex(R"([^ ]*[/\\][^ ]*|\S+\.(DLL|dll|ZDF|GPD|ini|INI|png|prn))"), "");
+  }
+
+  std::string m_typedSize;
+};
+
+TEST_F(UserLanguageAndRegionTest, UnderGermanInGermanyEveryLineIsGermanInMillimetresWithDecimalCommas) {
+  standin::SetUserDefaultUILanguage(1031);
+  standin::SetUserGeoID(94);
+  m_typedSize = "914,4x3000mm";
+  const std::vector<std::string> lines = Lines();
+  std::string all;
+  for (const std::string& line : lines) {
+    all += line + "\n";
+    const std::string read = Read(line);
+    std::smatch english;
+    EXPECT_FALSE(std::regex_search(read, english, kEnglishWords)) << english.str() << " in: " << line;
+    EXPECT_FALSE(std::regex_search(read, kDecimalPoint)) << line;
+  }
+  // The sizes are millimetres first, written and read with a comma.
+  EXPECT_TRUE(Has(all, "* 210,00 x 297,00 mm")) << all;
+  EXPECT_TRUE(Has(all, "Formular Rolle gespeichert: 914,4 x 3000,0 mm")) << all;
+  EXPECT_TRUE(Has(all, "Breite mm  Länge mm  Breite Zoll  Länge Zoll")) << all;
+  EXPECT_TRUE(Has(all, "Schnelleinstellung \"Meine\" gespeichert (für alle)")) << all;
+  EXPECT_TRUE(Has(all, "der Drucker macht höchstens 999 Kopien, nicht 1000")) << all;
+}
+
+TEST_F(UserLanguageAndRegionTest, UnderEnglishInTheUnitedStatesSizesAreInchesWithDecimalPoints) {
+  standin::SetUserDefaultUILanguage(1033);
+  standin::SetUserGeoID(244);
+  m_typedSize = "914.4x3000mm";
+  std::string all;
+  for (const std::string& line : Lines()) {
+    all += line + "\n";
+    EXPECT_FALSE(std::regex_search(Read(line), kDecimalComma)) << line;
+  }
+  EXPECT_TRUE(Has(all, "* 8.50 x 11.00 in")) << all;
+  EXPECT_TRUE(Has(all, "form Rolle stored: 914.4 x 3000.0 mm")) << all;
+  EXPECT_TRUE(Has(all, "width in  length in  width mm  length mm")) << all;
+  EXPECT_TRUE(Has(all, "QuickSet \"Meine\" saved (for everyone)")) << all;
+}
+
+}  // namespace
