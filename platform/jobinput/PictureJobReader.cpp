@@ -33,6 +33,7 @@ bool PictureJobReader::Read(std::string_view bytes, const standin::OpenOptions& 
   standin::Page page;
   page.width = pageGiven ? options.pictureWidth : naturalWidth;
   page.height = pageGiven ? options.pictureHeight : naturalHeight;
+  page.fitToPaper = !pageGiven;
   if (page.width > options.maxPageSide || page.height > options.maxPageSide) {
     error =
         "the picture's page is larger than the largest page side of " + std::to_string(options.maxPageSide) + " points";

@@ -1,5 +1,6 @@
 // A picture printed on its own: one page with the picture fitted to the page, centred, its aspect
-// kept (the usual poster job). Without a page size the page is the picture at its own density.
+// kept (the usual poster job). Without a page size the page is the picture at its own density, and
+// a print fits it to the paper.
 #pragma once
 
 #include <string>

@@ -41,12 +41,15 @@ TEST(PictureJobReaderTest, PngAndJpegBecomeOnePageAtTheirDensityOrFittedToTheGiv
   ASSERT_EQ(fromPng->PageCount(), 1u);
   EXPECT_NEAR(fromPng->PageAt(0).width, 4, 1e-3);
   EXPECT_NEAR(fromPng->PageAt(0).height, 2, 1e-3);
+  // At its own size, a print fits it to the paper; fitted to a page given, it is placed.
+  EXPECT_TRUE(fromPng->PageAt(0).fitToPaper);
 
   standin::OpenOptions poster;
   poster.pictureWidth = 100;
   poster.pictureHeight = 200;
   auto fromJpeg = PrintDocument::FromBytes(jpeg, "", error, poster);
   ASSERT_NE(fromJpeg, nullptr) << error;
+  EXPECT_FALSE(fromJpeg->PageAt(0).fitToPaper);
   const auto& record = std::get<standin::ImageRecord>(fromJpeg->PageAt(0).records.at(0).drawing);
   EXPECT_EQ(record.placement, (PageMatrix{100, 0, 0, 100, 0, 50}));
   ASSERT_EQ(record.image->width, 8);

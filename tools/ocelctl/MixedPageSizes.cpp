@@ -41,14 +41,17 @@ MixedPageSizes::Arrangement MixedPageSizes::Arrange(const standin::PrintDocument
   for (ULONG index = 0; index < document.PageCount(); ++index) {
     const SIZEL page = document.PageSizeMicrometres(index);
     if (page.cx <= 0 || page.cy <= 0) continue;
+    // A picture printed on its own is always fitted, upright, to the part of the paper that prints,
+    // as its documents promise: nothing is told of it.
+    const bool picture = document.PageAt(index).fitToPaper;
     const bool samePaper = Fits(page, paper) && Fits(paper, page);
-    if (how.fitEveryPage ? samePaper : Fits(page, paper)) continue;
-    const bool turn = how.fitEveryPage
-                          ? FitFactor(Turned(page), room) > FitFactor(page, room)
-                          : Fits(Turned(page), paper) || FitFactor(Turned(page), room) > FitFactor(page, room);
+    if (!picture && (how.fitEveryPage ? samePaper : Fits(page, paper))) continue;
+    const bool turn = !picture && (how.fitEveryPage ? FitFactor(Turned(page), room) > FitFactor(page, room)
+                                                    : Fits(Turned(page), paper) ||
+                                                          FitFactor(Turned(page), room) > FitFactor(page, room));
     const SIZEL lying = turn ? Turned(page) : page;
     // Fitting every page, one fits when it fills the paper.
-    const bool fits = Fits(lying, paper) && (!how.fitEveryPage || Fits(paper, lying));
+    const bool fits = !picture && Fits(lying, paper) && (!how.fitEveryPage || Fits(paper, lying));
     const double factor = fits ? 1 : FitFactor(lying, room);
     // Fitted pages are centred in the part that prints; a page that fits turned lies in the paper's
     // corner, as upright ones do.
@@ -65,6 +68,7 @@ MixedPageSizes::Arrangement MixedPageSizes::Arrange(const standin::PrintDocument
       arrangement.turned.push_back(index);
     }
     pages.Place(index, placement);
+    if (picture) continue;
     const double printed = factor * how.printedFactor;
     const ToolText what = fits                  ? ToolText::PageTurnedOnto
                           : printed > 1 && turn ? ToolText::PageTurnedEnlarged

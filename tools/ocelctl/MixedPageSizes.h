@@ -3,7 +3,8 @@
 // otherwise reduced alike both ways to fit the part of the paper that prints whichever way round
 // holds it larger, centred in it.
 // A job fitted to a paper of the printer's own (no document paper) has every page enlarged or
-// reduced to fill it so.
+// reduced to fill it so. A picture printed on its own is enlarged or reduced to fill the part of the
+// paper that prints, upright, centred.
 #pragma once
 
 #include <windows.h>

@@ -243,6 +243,78 @@ TEST_F(PrintModesAgreeTest, APictureWithTransparencyCoversWithItsOpaquePixelsInB
   }
 }
 
+// A picture printed on its own is fitted inside the printable area, centred, its aspect kept, on a
+// sheet and on a roll form, in both modes: each side of its frame prints whole, as thick as the others.
+TEST_F(PrintModesAgreeTest, APictureIsFittedInsideThePrintableAreaInBothModes) {
+  // frame.png, 40 x 30 pixels: white inside a frame three pixels thick, a colour to a side. The top
+  // and bottom sides hold the corners.
+  constexpr int kWidth = 40, kHeight = 30, kSide = 3;
+  struct Side {
+    DWORD colour;
+    RECTL pixels;  // of the picture
+  };
+  constexpr Side kSides[] = {{0xFF0000, {0, 0, kWidth, kSide}},
+                             {0xFF00FF, {0, kHeight - kSide, kWidth, kHeight}},
+                             {0x00FF00, {0, kSide, kSide, kHeight - kSide}},
+                             {0x0000FF, {kWidth - kSide, kSide, kWidth, kHeight - kSide}}};
+  std::vector<std::uint8_t> rgb;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      DWORD colour = 0xFFFFFF;
+      for (const Side& side : kSides) {
+        if (x >= side.pixels.left && x < side.pixels.right && y >= side.pixels.top && y < side.pixels.bottom) {
+          colour = side.colour;
+        }
+      }
+      rgb.insert(rgb.end(), {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour)});
+    }
+  }
+  const std::string picture = Root() + "/frame.png";
+  jobinputtest::WriteFile(picture, jobinputtest::EncodePng(kWidth, kHeight, rgb));
+  // A4 upright and landscape, and a length of the 36-inch roll, each with a page of its own size
+  // filled whole: the fill is the printable area (the same in both modes).
+  ASSERT_EQ(RunVerb<FormsVerb>({"add", "LX44", "Strip", "914x300mm"}).code, kExitOk);
+  struct Paper {
+    const char* name;
+    bool landscape;
+    const char* wholePage;
+  };
+  const Paper papers[] = {{"A4", false, "page 595.28 841.89\nfill #000000 rect 0 0 596 842\n"},
+                          {"A4", true, "page 841.89 595.28\nfill #000000 rect 0 0 842 596\n"},
+                          {"Strip", false, "page 2590.87 850.39\nfill #000000 rect 0 0 2591 851\n"}};
+  for (const auto& [paper, landscape, wholePage] : papers) {
+    Row row;
+    row.paper = paper;
+    row.landscape = landscape;
+    std::vector<std::string> faults;
+    jobinputtest::WriteFile(job, wholePage);
+    const std::map<DWORD, RECTL> printable = Marks(Print(row, false, faults), faults);
+    ASSERT_EQ(printable.size(), 1u) << paper << ": " << Describe(printable);
+    for (const bool vector : {false, true}) {
+      const std::string where =
+          std::string(paper) + (landscape ? " landscape" : "") + (vector ? ", vector" : ", raster");
+      job = picture;
+      const std::map<DWORD, RECTL> marks = Marks(Print(row, vector, faults), faults);
+      job = Root() + "/fixture.txt";
+      for (const std::string& fault : faults) ADD_FAILURE() << where << ": " << fault;
+      const RECTL area = printable.begin()->second;
+      const double across = area.right - area.left, down = area.bottom - area.top;
+      const double scale = std::min(across / kWidth, down / kHeight);
+      const double left = area.left + (across - kWidth * scale) / 2, top = area.top + (down - kHeight * scale) / 2;
+      for (const Side& side : kSides) {
+        const auto mark = marks.find(side.colour & kColourBits);
+        ASSERT_NE(mark, marks.end()) << where << ": no side of colour " << side.colour << " in " << Describe(marks);
+        const RECTL& laid = mark->second;
+        const std::string seen = where + ": " + Describe(marks) + " in " + Describe(printable);
+        EXPECT_NEAR(laid.left, left + side.pixels.left * scale, 2) << seen;
+        EXPECT_NEAR(laid.right, left + side.pixels.right * scale, 2) << seen;
+        EXPECT_NEAR(laid.top, top + side.pixels.top * scale, 2) << seen;
+        EXPECT_NEAR(laid.bottom, top + side.pixels.bottom * scale, 2) << seen;
+      }
+    }
+  }
+}
+
 // A half turn chosen in the printing preferences turns the page on the paper in both modes: every
 // mark keeps its size, and the marks change places as the page turned about its middle puts them.
 TEST_F(PrintModesAgreeTest, AHalfTurnChosenInThePreferencesTurnsThePageInBothModes) {

@@ -40,8 +40,6 @@
 
 namespace {
 
-constexpr double kPointsPerMicrometre = 72.0 / 25400.0;
-
 // The reader's reason alone: its message names the file already ("PATH: the job is empty",
 // "cannot read PATH: ..."), which the command's own line names once.
 std::string WithoutPath(const std::string& error, const std::string& file) {
@@ -258,9 +256,10 @@ std::string PrintVerb::Usage() const {
          "                      [--cutter on|off] [--rotate auto|0|90|180|270] [--page-order first|last]\n"
          "                      [--store off|print-and-store|store-only|pin [--pin DIGITS]]\n"
          "                      [--output PATH]\n\n"
-         "Prints FILE (a PDF, a PNG or JPEG picture fitted to the paper, or a job in the text form\n"
-         "docs/man/ocel-job.5.md describes) on PRINTER through its driver. The job starts from your printing\n"
-         "preferences of the printer (ocelctl options), or the driver's defaults when you stored none;\n"
+         "Prints FILE (a PDF, a PNG or JPEG picture fitted inside the paper's printable area, or a job in\n"
+         "the text form docs/man/ocel-job.5.md describes) on PRINTER through its driver. The job starts\n"
+         "from your printing preferences of the printer (ocelctl options), or the driver's defaults when\n"
+         "you stored none;\n"
          "--paper, --media, --quality, --color, --orientation, --resolution (dots per inch) and --source\n"
          "(the paper source, by the bin names of ocelctl devcaps bins) choose an option of that feature\n"
          "by its name as ocelctl options lists it (without regard to case), --copies sets the copy count;\n"
@@ -384,11 +383,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   if (const std::string wide = widestPaper.Scaled(paper, settings); !wide.empty()) {
     return report.Failure(wide);
   }
-  // A picture is fitted to the paper of the job.
-  standin::OpenOptions openOptions;
-  openOptions.pictureWidth = paper.cx * kPointsPerMicrometre;
-  openOptions.pictureHeight = paper.cy * kPointsPerMicrometre;
-  std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(file, error, openOptions);
+  // A picture comes at its own size; the pages are laid on the paper below, a picture fitted inside
+  // the part of the paper that prints.
+  std::unique_ptr<standin::PrintDocument> document = standin::PrintDocument::Open(file, error);
   if (!document) return report.Failure(ToolTexts::Text(ToolText::CannotRead, {file, WithoutPath(error, file)}));
 
   standin::PrintDocumentPages pages(*document);

@@ -732,7 +732,7 @@ TEST_F(PrintOnPrinterTest, ADamagedFileEndsWithAMessageAndNoJob) {
 // the tool says which; the spool file is gone once the job printed.
 TEST_F(PrintOnPrinterTest, EachSampleJobPrintsOnThePrintersPort) {
   // The preferences' Letter is smaller than the drawing and than the A4 letter: each is reduced to
-  // fit the part of it that prints, and said so; the picture is fitted to the paper as it is read.
+  // fit the part of it that prints, and said so; the picture is fitted inside that part, and nothing is told of it.
   const std::map<std::string, std::string> told = {
       {"cad-roll.pdf", "ocelctl print: page 1 (914 x 1200 mm) is reduced to 20 % to fit the paper (216 x 279 mm)\n"},
       {"poster.png", ""},

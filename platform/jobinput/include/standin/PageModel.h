@@ -133,6 +133,9 @@ struct Page {
   double height = 0;
   std::vector<ClipState> clips;
   std::vector<PageRecord> records;
+  // A picture printed on its own, its page the picture at its own density: a print enlarges or
+  // reduces it to fit the part of the paper that prints.
+  bool fitToPaper = false;
   bool operator==(const Page&) const = default;
 };
 

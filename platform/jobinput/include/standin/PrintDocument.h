@@ -26,7 +26,8 @@ namespace standin {
 
 struct OpenOptions {
   // The page a picture job is fitted to, in points; 0 x 0: the picture at its own resolution (its
-  // file's density, 150 dpi when it declares none) on a page of its size.
+  // file's density, 150 dpi when it declares none) on a page of its size, for a print to fit to the
+  // paper (Page::fitToPaper).
   double pictureWidth = 0;
   double pictureHeight = 0;
   std::uint32_t maxPages = 10000;
