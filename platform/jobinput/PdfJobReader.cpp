@@ -10,6 +10,7 @@
 #include <string>
 
 #include "PdfRecordingDevice.h"
+#include "TransparencyFlattener.h"
 
 namespace {
 
@@ -102,6 +103,11 @@ bool PdfJobReader::Read(std::string_view bytes, std::vector<standin::Page>& page
     if (!(page.width > 0 && page.height > 0 && page.width <= m_options.maxPageSide &&
           page.height <= m_options.maxPageSide)) {
       error = "PDF page " + std::to_string(number) + ": its size is not a sensible page size";
+      return false;
+    }
+    if (!device.Transparent().Empty() &&
+        !TransparencyFlattener(m_options, m_budget).Flatten(document, number, device.Transparent(), page, error)) {
+      error = "PDF page " + std::to_string(number) + ": " + error;
       return false;
     }
     pages.push_back(std::move(page));

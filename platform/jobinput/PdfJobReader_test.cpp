@@ -266,4 +266,69 @@ TEST(PdfJobReaderTest, NestedPatternsPaintEachTileWithOneClipPath) {
   ASSERT_TRUE(document->PlayPage(0, standin::PlayTarget{surface.Get(), nullptr, 72, 72}, error)) << error;
 }
 
+// A page of 100 x 100 points: a blue square, then what each case draws in red with half its alpha,
+// over part of it; /GS1 sets the fill's alpha, /GS2 the stroke's, and the form /X is a transparency
+// group filling a red square.
+std::string TransparentPdf(const std::string& content) {
+  const std::string group = "1 0 0 rg 30 30 40 40 re f";
+  return jobinputtest::AssemblePdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /ExtGState << /GS1 "
+       "<< /ca 0.5 >> /GS2 << /CA 0.5 >> >> /XObject << /X 5 0 R >> >> >>",
+       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+       "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency >> /Length " +
+           std::to_string(group.size()) + " >>\nstream\n" + group + "\nendstream"});
+}
+
+// A fill, a stroke or a transparency group laid with a constant alpha is flattened as a viewer draws
+// it: the part of the page it covers becomes one opaque picture over the page's drawing, the last
+// record and under no clip, with the red blended over the blue and over the white paper.
+TEST(PdfJobReaderTest, APartDrawnWithTransparencyIsLaidOverThePageBlended) {
+  struct Case {
+    const char* name;
+    std::string content;
+    standin::PagePoint overBlue, overPaper;  // points on the page, y downwards
+  };
+  const Case cases[] = {
+      {"fill alpha", "0 0 1 rg 10 10 40 40 re f /GS1 gs 1 0 0 rg 30 30 40 40 re f", {40, 60}, {60, 40}},
+      {"stroke alpha", "0 0 1 rg 10 10 40 40 re f /GS2 gs 1 0 0 RG 10 w 30 50 m 70 50 l S", {40, 52}, {60, 52}},
+      {"group alpha", "0 0 1 rg 10 10 40 40 re f /GS1 gs /X Do", {40, 60}, {60, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto document = ReadJob(TransparentPdf(c.content), error);
+    ASSERT_NE(document, nullptr) << error;
+    const standin::Page& page = document->PageAt(0);
+    ASSERT_FALSE(page.records.empty());
+    EXPECT_EQ(page.records.back().clip, -1);
+    const auto* flattened = std::get_if<standin::ImageRecord>(&page.records.back().drawing);
+    ASSERT_NE(flattened, nullptr);
+    const standin::PageImage& picture = *flattened->image;
+    const standin::PageMatrix& at = flattened->placement;
+    EXPECT_TRUE(picture.alpha.empty());
+    // 300 dpi.
+    EXPECT_NEAR(at.a / picture.width, 72.0 / 300, 1e-9);
+    EXPECT_NEAR(at.d / picture.height, 72.0 / 300, 1e-9);
+    const auto colour = [&](standin::PagePoint p) {
+      const auto x = static_cast<size_t>((p.x - at.e) / at.a * picture.width);
+      const auto y = static_cast<size_t>((p.y - at.f) / at.d * picture.height);
+      const std::uint8_t* rgb = &picture.rgb[(y * static_cast<size_t>(picture.width) + x) * 3];
+      return std::vector<int>{rgb[0], rgb[1], rgb[2]};
+    };
+    const std::vector<int> purple = colour(c.overBlue), pink = colour(c.overPaper);
+    EXPECT_NEAR(purple[0], 128, 1);
+    EXPECT_EQ(purple[1], 0);
+    EXPECT_NEAR(purple[2], 127, 1);
+    EXPECT_EQ(pink[0], 255);
+    EXPECT_NEAR(pink[1], 127, 1);
+    EXPECT_NEAR(pink[2], 127, 1);
+  }
+  // Opaque drawing is not flattened.
+  std::string error;
+  auto opaque = ReadJob(TransparentPdf("0 0 1 rg 10 10 40 40 re f 1 0 0 rg 30 30 40 40 re f"), error);
+  ASSERT_NE(opaque, nullptr) << error;
+  EXPECT_TRUE(RecordsOf<standin::ImageRecord>(opaque->PageAt(0)).empty());
+}
+
 }  // namespace

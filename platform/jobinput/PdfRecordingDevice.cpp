@@ -5,6 +5,7 @@
 #include <GfxState.h>
 #include <Stream.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,6 +19,29 @@ standin::PageColor ColorOf(const GfxRGB& rgb) {
 }
 
 bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// The box of points, each widened by reach.
+PageBox BoxOf(const std::vector<standin::PagePoint>& points, double reach) {
+  if (points.empty()) return PageBox{};
+  PageBox box{points.front().x, points.front().y, points.front().x, points.front().y};
+  for (const standin::PagePoint& p : points) {
+    box = PageBox{std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+  }
+  return PageBox{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
+}
+
+// The corners of a rectangle of user space (x0, y0, x1, y1) on the page.
+std::vector<standin::PagePoint> CornersOf(GfxState* state, const double* rectangle) {
+  std::vector<standin::PagePoint> corners;
+  for (const double x : {rectangle[0], rectangle[2]}) {
+    for (const double y : {rectangle[1], rectangle[3]}) {
+      standin::PagePoint p;
+      state->transform(x, y, &p.x, &p.y);
+      if (Finite(p.x, p.y)) corners.push_back(p);
+    }
+  }
+  return corners;
+}
 
 // The current path in points on the page; empty when any point is not a number.
 standin::PagePath PathOf(GfxState* state) {
@@ -101,6 +125,16 @@ void PdfRecordingDevice::startPage(int, GfxState* state, XRef*) {
   m_page.Start(state != nullptr ? state->getPageWidth() : 0, state != nullptr ? state->getPageHeight() : 0);
   m_clip = -1;
   m_savedClips.clear();
+  m_transparent = PageBox{};
+}
+
+void PdfRecordingDevice::NoteTransparency(GfxState* state, double alpha, const PageBox& box) {
+  if (!(alpha < 1) && state->getBlendMode() == gfxBlendNormal) return;
+  double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+  state->getClipBBox(&clipLeft, &clipTop, &clipRight, &clipBottom);
+  const PageBox seen{std::max(box.left, clipLeft), std::max(box.top, clipTop), std::min(box.right, clipRight),
+                     std::min(box.bottom, clipBottom)};
+  m_transparent = m_transparent.With(seen);
 }
 
 void PdfRecordingDevice::saveState(GfxState*) { m_savedClips.push_back(m_clip); }
@@ -118,6 +152,7 @@ void PdfRecordingDevice::AddFill(GfxState* state, standin::FillRule rule) {
   if (path.Empty()) return;
   GfxRGB rgb;
   state->getFillRGB(&rgb);
+  NoteTransparency(state, state->getFillOpacity(), BoxOf(path.points, 0));
   Add(standin::FillRecord{std::move(path), rule, ColorOf(rgb)});
 }
 
@@ -148,6 +183,8 @@ void PdfRecordingDevice::stroke(GfxState* state) {
     const double length = dashes[i] * scale;
     style.dashes.push_back(std::isfinite(length) && length > 0 ? length : 0);
   }
+  // A miter reaches at most its limit times half the width from the path.
+  NoteTransparency(state, state->getStrokeOpacity(), BoxOf(path.points, style.width * style.miterLimit / 2 + 1));
   Add(standin::StrokeRecord{std::move(path), std::move(style), ColorOf(rgb)});
 }
 
@@ -203,6 +240,10 @@ void PdfRecordingDevice::drawChar(GfxState* state, double x, double y, double, d
   state->getFillRGB(&rgb);
   const bool upright =
       std::fabs(m12) < 1e-6 && std::fabs(m21) < 1e-6 && m11 > 0 && m22 < 0 && std::fabs(m11 + m22) < 1e-3 * m11;
+  // A glyph lies within its em square of the origin, a substitute's text within a few.
+  const double em = std::hypot(m21, m22);
+  NoteTransparency(state, state->getFillOpacity(),
+                   PageBox{x0 - em, y0 - 2 * em, x0 + em * (2 + std::max(uLen, 1)), y0 + em});
   if (!m_glyphs->Embedded(font, m_xref) && upright && uLen > 0) {
     // A font the file does not carry: text in the machine's font for it.
     Add(standin::TextRecord{Utf8Of(u, uLen), m_glyphs->SubstituteFile(font, m_xref), -m22, {x0, y0}, ColorOf(rgb)});
@@ -298,6 +339,8 @@ void PdfRecordingDevice::AddImage(GfxState* state, std::shared_ptr<standin::Page
   for (double v : {placement.a, placement.b, placement.c, placement.d, placement.e, placement.f}) {
     if (!std::isfinite(v)) return;
   }
+  constexpr double kUnitSquare[] = {0, 0, 1, 1};
+  NoteTransparency(state, state->getFillOpacity(), BoxOf(CornersOf(state, kUnitSquare), 1));
   Add(standin::ImageRecord{std::move(image), placement});
 }
 
@@ -368,4 +411,10 @@ void PdfRecordingDevice::drawSoftMaskedImage(GfxState* state, Object*, Stream* s
   std::shared_ptr<standin::PageImage> image = ReadImage(str, width, height, colorMap);
   if (!image || !ReadMask(maskStr, maskWidth, maskHeight, maskColorMap, false, *image)) return;
   AddImage(state, std::move(image));
+}
+
+// A transparency group's content is recorded as it is drawn; the group laid with an alpha or a blend
+// mode is flattened.
+void PdfRecordingDevice::paintTransparencyGroup(GfxState* state, const double* bbox) {
+  if (bbox != nullptr) NoteTransparency(state, state->getFillOpacity(), BoxOf(CornersOf(state, bbox), 1));
 }

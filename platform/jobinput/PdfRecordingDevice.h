@@ -13,6 +13,7 @@
 #include "GlyphOutliner.h"
 #include "PageBuilder.h"
 #include "PictureBudget.h"
+#include "TransparencyFlattener.h"
 #include "standin/PageModel.h"
 #include "standin/PrintDocument.h"
 
@@ -27,6 +28,10 @@ class PdfRecordingDevice : public OutputDev {
   standin::Page TakePage();
   bool Failed() const { return !m_failure.empty(); }
   const std::string& Failure() const { return m_failure; }
+  // The part of the page recorded since the last startPage that is drawn with transparency: a
+  // constant alpha below 1 or a blend mode other than normal (empty: none). Its drawing is recorded
+  // opaque; the part is flattened over it.
+  const PageBox& Transparent() const { return m_transparent; }
 
   bool upsideDown() override { return true; }
   bool useDrawChar() override { return true; }
@@ -65,6 +70,7 @@ class PdfRecordingDevice : public OutputDev {
   void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                            bool interpolate, Stream* maskStr, int maskWidth, int maskHeight,
                            GfxImageColorMap* maskColorMap, bool maskInterpolate) override;
+  void paintTransparencyGroup(GfxState* state, const double* bbox) override;
 
  private:
   bool Add(standin::PageDrawing drawing);
@@ -76,6 +82,9 @@ class PdfRecordingDevice : public OutputDev {
   bool ReadMask(Stream* maskStr, int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap, bool invert,
                 standin::PageImage& image);
   void AddImage(GfxState* state, std::shared_ptr<standin::PageImage> image);
+  // Adds what is drawn within box (points on the page) to the transparent part when it is drawn
+  // with an alpha below 1 or a blend mode other than normal.
+  void NoteTransparency(GfxState* state, double alpha, const PageBox& box);
 
   PictureBudget& m_budget;
   XRef* m_xref;
@@ -83,5 +92,6 @@ class PdfRecordingDevice : public OutputDev {
   int32_t m_clip = -1;
   std::vector<int32_t> m_savedClips;
   std::string m_failure;
+  PageBox m_transparent;
   std::unique_ptr<GlyphOutliner> m_glyphs;
 };

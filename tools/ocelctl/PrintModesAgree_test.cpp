@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -240,6 +241,46 @@ TEST_F(PrintModesAgreeTest, APictureWithTransparencyCoversWithItsOpaquePixelsInB
     EXPECT_EQ(0xFFFFFF & kColourBits, at(*page, picture.left + 50, middle)) << "the picture's opaque white";
     EXPECT_EQ(0xFF0000 & kColourBits, at(*page, picture.left + 200, middle)) << "the picture's red";
     EXPECT_EQ(0x0000FF & kColourBits, at(*page, picture.right - 50, middle)) << "the fill under the transparent part";
+  }
+}
+
+// A red square laid with half its alpha over a blue one prints blended in both modes, as a viewer
+// shows it: purple where they overlap, pink over the paper, the blue whole beside them.
+TEST_F(PrintModesAgreeTest, AFillWithAConstantAlphaPrintsBlendedInBothModes) {
+  const std::string content = "0 0 1 rg 72 72 144 144 re f /Half gs 1 0 0 rg 144 144 144 144 re f";
+  jobinputtest::WriteFile(
+      job, jobinputtest::AssemblePdf(
+               {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Resources << /ExtGState << /Half << /ca 0.5 >> >> >> >>",
+                "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"}));
+  // The rectangle of the colour nearest the one asked for, each component within a few steps.
+  const auto near = [](const std::map<DWORD, RECTL>& marks, DWORD wanted) -> std::optional<RECTL> {
+    std::optional<RECTL> found;
+    for (const auto& [colour, area] : marks) {
+      const int steps = std::max({std::abs(int(colour >> 16 & 0xFF) - int(wanted >> 16 & 0xFF)),
+                                  std::abs(int(colour >> 8 & 0xFF) - int(wanted >> 8 & 0xFF)),
+                                  std::abs(int(colour & 0xFF) - int(wanted & 0xFF))});
+      if (steps <= 3 && (!found || (area.right - area.left) > (found->right - found->left))) found = area;
+    }
+    return found;
+  };
+  std::map<DWORD, RECTL> modes[2];
+  for (const bool vector : {false, true}) {
+    const std::string where = vector ? "vector" : "raster";
+    std::vector<std::string> faults;
+    modes[vector] = Marks(Print(Row(), vector, faults), faults);
+    for (const std::string& fault : faults) ADD_FAILURE() << where << ": " << fault;
+    const std::optional<RECTL> purple = near(modes[vector], 0x80007F), pink = near(modes[vector], 0xFF7F7F),
+                               blue = near(modes[vector], 0x0000FF);
+    ASSERT_TRUE(purple && pink && blue) << where << ": " << Describe(modes[vector]);
+    // An inch square at 300 dpi where the squares overlap, the blue's top right quarter.
+    EXPECT_NEAR(purple->right - purple->left, 300, 2) << where << ": " << Describe(modes[vector]);
+    EXPECT_NEAR(purple->bottom - purple->top, 300, 2) << where << ": " << Describe(modes[vector]);
+    EXPECT_NEAR(purple->right, blue->right, 2) << where << ": " << Describe(modes[vector]);
+    EXPECT_NEAR(purple->top, blue->top, 2) << where << ": " << Describe(modes[vector]);
+    EXPECT_NEAR(pink->right - pink->left, 600, 2) << where << ": " << Describe(modes[vector]);
+    EXPECT_NEAR(pink->bottom, purple->bottom, 2) << where << ": " << Describe(modes[vector]);
   }
 }
 
