@@ -339,8 +339,18 @@ BOOL CProcessDDIEntry::BMakeScreenCompatibleBMP(SURFOBJ* band, LONG rows, DWORD 
     const LONG scaledStrip = static_cast<LONG>(static_cast<float>(stripRows) * s);
     const LONG scaledHeight = static_cast<LONG>(static_cast<float>(rows - stripRows * (strips - 1)) * s) +
                               static_cast<LONG>(static_cast<float>(stripRows * (strips - 1)) * s);
-    if (scaledWidth <= 0 || scaledHeight <= 0) return FALSE;
+    if (scaledWidth <= 0 || scaledHeight < 0) return FALSE;
     const LONG stride = RowBytes(24, scaledWidth);
+    *header = _TBitmapInfoHeader{};
+    header->biSize = sizeof(_TBitmapInfoHeader);
+    header->biWidth = scaledWidth;
+    header->biPlanes = 1;
+    header->biBitCount = 24;
+    // A band of fewer rows than one preview row adds none: it still counts as the page's band.
+    if (scaledHeight == 0) {
+      pixels->clear();
+      return TRUE;
+    }
     pixels->assign(static_cast<size_t>(stride) * static_cast<size_t>(scaledHeight), 0xFF);
     EngineBitmap destination(SIZEL{scaledWidth, scaledHeight}, stride, BMF_24BPP, BMF_TOPDOWN, pixels->data());
     if (!destination.pso) return FALSE;
@@ -359,12 +369,7 @@ BOOL CProcessDDIEntry::BMakeScreenCompatibleBMP(SURFOBJ* band, LONG rows, DWORD 
       }
       stretched = target.bottom;
     }
-    *header = _TBitmapInfoHeader{};
-    header->biSize = sizeof(_TBitmapInfoHeader);
-    header->biWidth = scaledWidth;
     header->biHeight = -stretched;
-    header->biPlanes = 1;
-    header->biBitCount = 24;
     header->biSizeImage = static_cast<DWORD>(stride) * static_cast<DWORD>(stretched);
     if (stretched != scaledHeight) {
       ZLogMessage(LogLevel::Error, kScreenCompatible, __LINE__, u"Can't retreive the bits from dest bitmap  ;error=%d",

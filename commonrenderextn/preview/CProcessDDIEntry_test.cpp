@@ -164,6 +164,26 @@ TEST_F(CaptureTest, LastBandIsCutAtThePageLength) {
   EXPECT_EQ(bytes.size(), 54u + 48u * (384 + 384 + 192));
 }
 
+// A page whose last band is fewer rows than one preview row (4 rows at 600 dpi, 0.64 of a row at
+// 96) adds no row for it and still ends the page: the next page gets its own file.
+TEST_F(CaptureTest, ALastBandOfLessThanAPreviewRowStillEndsThePage) {
+  GDIINFO gdi{};
+  gdi.ulVertRes = 4804;
+  settings.VInitPDEV(&gdi, nullptr, nullptr, 5);
+  record->m_dwPreviewPixelBudget = 0;
+  gditest::TestSurface band(BMF_24BPP, 100, 2400);
+  CProcessDDIEntry capture(&settings);
+  ASSERT_TRUE(capture.OEMPPStartDoc(surface.Get(), record, nullptr, 7));
+  for (int page = 0; page < 2; ++page) {
+    for (BOOL last : {FALSE, FALSE, TRUE}) ASSERT_TRUE(capture.OEMPPDumpBand(band.Get(), record, last, FALSE));
+  }
+  for (const char16_t* name : {u"[j0007]-[p01].bmp", u"[j0007]-[p02].bmp"}) {
+    const std::string bytes = zlogtest::ReadBytes(TempFile(name).c_str());
+    EXPECT_EQ(static_cast<LONG>(Read32(bytes, 22)), -(384 + 384));
+    EXPECT_EQ(bytes.size(), 54u + 48u * (384 + 384));
+  }
+}
+
 TEST_F(CaptureTest, PreviewScaleAboveOneNeverWritesIntoTheBand) {
   gditest::TestSurface band(BMF_24BPP, 10, 10);
   band.Fill(0x405060);

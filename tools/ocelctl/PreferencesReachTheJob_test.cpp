@@ -535,6 +535,37 @@ TEST_F(PreferencesReachTheJobTest, APreviewPassJobIsCapturedThenPrinted) {
   }
 }
 
+// Every page of a banded job gets its preview picture with its ink, whatever rows its last band
+// holds: Letter at 300 dpi ends each page with a band of a few rows, less than one preview row.
+TEST_F(PreferencesReachTheJobTest, EveryPageOfABandedJobGetsItsPreviewPicture) {
+  WCHAR temporary[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH, temporary), 0u);
+  const std::filesystem::path pictures = standin::HostPath(temporary);
+  constexpr char kThreePages[] =
+      "page 612 792\nfill #ff0000 rect 72 72 72 72\n"
+      "page 612 792\nfill #00ff00 rect 270 360 72 72\n"
+      "page 612 792\nfill #0000ff rect 468 648 72 72\n";
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Preview pass=On"}).code, kExitOk);
+  std::error_code ignored;
+  std::filesystem::remove_all(pictures, ignored);
+  std::filesystem::create_directories(pictures);
+  EXPECT_FALSE(PrintedStream({"--mode", "raster", "--paper", "Letter", "--resolution", "300"}, kThreePages).empty());
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+    if (entry.path().extension() != ".bmp") continue;
+    names.push_back(entry.path().filename().string());
+    const PreviewPicture picture = ReadPreviewPicture(entry.path());
+    // An inch square at 96 dpi.
+    EXPECT_NEAR(picture.ink.right - picture.ink.left, 96, 2) << names.back();
+    EXPECT_NEAR(picture.ink.bottom - picture.ink.top, 96, 2) << names.back();
+  }
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 3u);
+  for (size_t page = 0; page < names.size(); ++page) {
+    EXPECT_EQ(names[page].substr(names[page].size() - 10), "-[p0" + std::to_string(page + 1) + "].bmp");
+  }
+}
+
 // A page turned by a quarter, by the user or by the automatic rotation, with the preview pass on:
 // the printing pass plays the job on the paper turned once, so the printer gets what a job without
 // the pass gets, every page with its ink, in both modes.
