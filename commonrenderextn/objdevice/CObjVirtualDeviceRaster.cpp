@@ -31,6 +31,7 @@ constexpr LONG kDirectByPixel = 3;
 
 // Row compressions of the raster language.
 constexpr DWORD kPackedRuns = 2;
+constexpr DWORD kDeltaRow = 3;
 
 using Format = _TDriverRasterFormat;
 
@@ -283,10 +284,15 @@ DWORD CObjVirtualDevice::CompressionFor(BYTE format, LONG rows) {
           return 0;
       }
     }
+    // 1-bit rows, of one plane or of several, go in packed runs.
+    case Format::k1Bpp:
+    case Format::k1Bpp3Planes:
+    case Format::k1Bpp4Planes:
+      return kPackedRuns;
     default:
-      // Grey, palette and 1-bit rows: each row takes the delta against the row above, packed runs
-      // or run length, whichever suits it (the delta alone sends a changed row uncompressed).
-      return rows >= 2 ? CRTLContext::kAdaptiveDeltaFirst : kPackedRuns;
+      // Grey and palette rows take the delta against the row above when there is one (a row the
+      // delta would make longer goes uncompressed).
+      return rows >= 2 ? kDeltaRow : kPackedRuns;
   }
 }
 

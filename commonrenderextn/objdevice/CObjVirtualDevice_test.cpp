@@ -814,32 +814,53 @@ TEST_F(ObjVirtualDeviceTest, GreyJobsSendGreyLevelsThroughAGreyPalette) {
   EXPECT_EQ(back.blocks[0].rows, (std::vector<std::vector<BYTE>>{{0x40, 0x80}}));
 }
 
+// Each row of a raster block goes in the compression its format takes: 1-bit rows, of one plane or
+// of several, in packed runs; grey and palette rows in delta rows when the block has two or more,
+// else packed runs; 24-bit rows in the job's method. A row a method would make longer goes
+// uncompressed (method 0).
 TEST_F(ObjVirtualDeviceTest, CompressionFollowsTheFormatAndTheRowCount) {
   struct Case {
     BYTE format;
     LONG rows;
     DWORD jobCompression;
-    std::string method;
+    std::string block;  // the rows sent, between the block's start and end
   };
+  // A row of one repeated byte, 8 bytes (0xF9: 8 repeats) or 64 (0xC1), packed.
+  const std::string packed8 = Bytes({0xF9, 0x55}), packed64 = Bytes({0xC1, 0x55});
+  const std::string planes3 = Esc("*b2V") + packed8 + Esc("*b2V") + packed8 + Esc("*b2W") + packed8;
+  const std::string planes4 =
+      Esc("*b2V") + packed8 + Esc("*b2V") + packed8 + Esc("*b2V") + packed8 + Esc("*b2W") + packed8;
   const Case cases[] = {
-      // Blocks of several rows take each row's best of the delta, packed runs and run length: 8-byte
-      // rows of one run are shortest in run length, a row equal to the one above as a delta.
-      // The first grey row of a block is packed, not sent whole against the cleared seed row.
-      {1, 1, 3, "2m"}, {130, 2, 3, "1m"}, {131, 2, 3, "1m"}, {3, 2, 0, "3m"}, {3, 2, 0, "2m"},
-      {3, 1, 0, "2m"}, {5, 2, 26, "10m"}, {5, 2, 77, "0m"},  // an unknown job setting goes uncompressed
+      {1, 1, 3, Esc("*b2m2W") + packed8},
+      {1, 2, 3, Esc("*b2m2W") + packed8 + Esc("*b2W") + packed8},
+      {130, 2, 3, Esc("*b2m") + planes3.substr(3) + planes3},
+      {131, 2, 3, Esc("*b2m") + planes4.substr(3) + planes4},
+      // The first row against the cleared seed row is longer as a delta: it goes whole; the second
+      // equals the first, a delta of nothing.
+      {3, 2, 0, Esc("*b0m64W") + std::string(64, 0x55) + Esc("*b3m0W")},
+      {3, 1, 0, Esc("*b2m2W") + packed64},
+      {5, 1, 77, Esc("*b0m192W") + std::string(192, 0x55)},  // an unknown job setting goes uncompressed
   };
   for (const Case& c : cases) {
     job->language.pdev->m_eRasterCompression = c.jobCompression;
     StartPage();
     const LONG planes = c.format == 130 ? 3 : c.format == 131 ? 4 : 1;
-    // 64 equal pixels a row: a packed run is shorter than the row.
+    // 64 equal pixels a row.
     const LONG rowBytes = c.format == 5 ? 192 : c.format == 3 ? 64 : 8 * planes;
     std::vector<BYTE> bits(static_cast<size_t>(rowBytes * c.rows), 0x55);
     DrawRaster(c.format, bits, rowBytes, SIZEL{64, c.rows}, RECTL{0, 0, 64, c.rows}, {0, 0xFFFFFF});
     const std::string out = Take();
-    EXPECT_NE(out.find(Esc("*b") + c.method), std::string::npos)
-        << int(c.format) << " " << c.rows << " " << Visible(out);
+    const size_t start = out.find(Esc("*r1A"));
+    ASSERT_NE(start, std::string::npos) << Visible(out);
+    const size_t rows = start + Esc("*r1A").size();
+    EXPECT_EQ(Visible(out.substr(rows, out.find(Esc("*rC"), rows) - rows)), Visible(c.block))
+        << int(c.format) << " " << c.rows;
   }
+  // The job's method 10 for 24-bit rows.
+  job->language.pdev->m_eRasterCompression = 26;
+  StartPage();
+  DrawRaster(5, std::vector<BYTE>(2 * 192, 0x55), 192, SIZEL{64, 2}, RECTL{0, 0, 64, 2}, {});
+  EXPECT_NE(Take().find(Esc("*b10m")), std::string::npos);
 }
 
 TEST_F(ObjVirtualDeviceTest, SourceTransparencyFollowsTheRopAndTheTransparentColour) {
