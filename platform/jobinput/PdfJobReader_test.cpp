@@ -267,22 +267,28 @@ TEST(PdfJobReaderTest, NestedPatternsPaintEachTileWithOneClipPath) {
 }
 
 // A page of 100 x 100 points: a blue square, then what each case draws in red with half its alpha,
-// over part of it; /GS1 sets the fill's alpha, /GS2 the stroke's, and the form /X is a transparency
-// group filling a red square.
+// over part of it; /GS1 sets the fill's alpha, /GS2 the stroke's, /GS3 a soft mask of mid grey (half
+// the alpha), and the form /X is a transparency group filling a red square.
 std::string TransparentPdf(const std::string& content) {
   const std::string group = "1 0 0 rg 30 30 40 40 re f";
+  const std::string mask = "0.5 g 0 0 100 100 re f";
   return jobinputtest::AssemblePdf(
       {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /ExtGState << /GS1 "
-       "<< /ca 0.5 >> /GS2 << /CA 0.5 >> >> /XObject << /X 5 0 R >> >> >>",
+       "<< /ca 0.5 >> /GS2 << /CA 0.5 >> /GS3 << /SMask << /S /Luminosity /G 6 0 R >> >> >> /XObject << /X 5 0 R "
+       ">> >> >>",
        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
        "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency >> /Length " +
-           std::to_string(group.size()) + " >>\nstream\n" + group + "\nendstream"});
+           std::to_string(group.size()) + " >>\nstream\n" + group + "\nendstream",
+       "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency /CS /DeviceGray >> "
+       "/Length " +
+           std::to_string(mask.size()) + " >>\nstream\n" + mask + "\nendstream"});
 }
 
-// A fill, a stroke or a transparency group laid with a constant alpha is flattened as a viewer draws
-// it: the part of the page it covers becomes one opaque picture over the page's drawing, the last
-// record and under no clip, with the red blended over the blue and over the white paper.
+// A fill, a stroke or a transparency group laid with a constant alpha, or a fill under a soft mask,
+// is flattened as a viewer draws it: the part of the page it covers becomes one opaque picture over
+// the page's drawing, the last record and under no clip, with the red blended over the blue and over
+// the white paper. A soft mask's own drawing is no drawing of the page.
 TEST(PdfJobReaderTest, APartDrawnWithTransparencyIsLaidOverThePageBlended) {
   struct Case {
     const char* name;
@@ -293,6 +299,7 @@ TEST(PdfJobReaderTest, APartDrawnWithTransparencyIsLaidOverThePageBlended) {
       {"fill alpha", "0 0 1 rg 10 10 40 40 re f /GS1 gs 1 0 0 rg 30 30 40 40 re f", {40, 60}, {60, 40}},
       {"stroke alpha", "0 0 1 rg 10 10 40 40 re f /GS2 gs 1 0 0 RG 10 w 30 50 m 70 50 l S", {40, 52}, {60, 52}},
       {"group alpha", "0 0 1 rg 10 10 40 40 re f /GS1 gs /X Do", {40, 60}, {60, 40}},
+      {"soft mask", "0 0 1 rg 10 10 40 40 re f /GS3 gs 1 0 0 rg 30 30 40 40 re f", {40, 60}, {60, 40}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -300,6 +307,9 @@ TEST(PdfJobReaderTest, APartDrawnWithTransparencyIsLaidOverThePageBlended) {
     auto document = ReadJob(TransparentPdf(c.content), error);
     ASSERT_NE(document, nullptr) << error;
     const standin::Page& page = document->PageAt(0);
+    for (const standin::FillRecord& fill : RecordsOf<standin::FillRecord>(page)) {
+      EXPECT_TRUE(fill.color == (standin::PageColor{0, 0, 255}) || fill.color == (standin::PageColor{255, 0, 0}));
+    }
     ASSERT_FALSE(page.records.empty());
     EXPECT_EQ(page.records.back().clip, -1);
     const auto* flattened = std::get_if<standin::ImageRecord>(&page.records.back().drawing);

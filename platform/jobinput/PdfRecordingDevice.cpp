@@ -111,9 +111,14 @@ void PdfRecordingDevice::Fail(const std::string& failure) {
   if (m_failure.empty()) m_failure = failure;
 }
 
+bool PdfRecordingDevice::DrawsThePage() const {
+  return std::find(m_groups.begin(), m_groups.end(), true) == m_groups.end();
+}
+
 bool PdfRecordingDevice::Add(standin::PageDrawing drawing) {
   std::string error;
   if (Failed()) return false;
+  if (!DrawsThePage()) return true;
   if (!m_page.Add(std::move(drawing), m_clip, error)) {
     Fail(error);
     return false;
@@ -124,12 +129,14 @@ bool PdfRecordingDevice::Add(standin::PageDrawing drawing) {
 void PdfRecordingDevice::startPage(int, GfxState* state, XRef*) {
   m_page.Start(state != nullptr ? state->getPageWidth() : 0, state != nullptr ? state->getPageHeight() : 0);
   m_clip = -1;
-  m_savedClips.clear();
+  m_softMasked = false;
+  m_saved.clear();
+  m_groups.clear();
   m_transparent = PageBox{};
 }
 
 void PdfRecordingDevice::NoteTransparency(GfxState* state, double alpha, const PageBox& box) {
-  if (!(alpha < 1) && state->getBlendMode() == gfxBlendNormal) return;
+  if (!DrawsThePage() || (!(alpha < 1) && state->getBlendMode() == gfxBlendNormal && !m_softMasked)) return;
   double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
   state->getClipBBox(&clipLeft, &clipTop, &clipRight, &clipBottom);
   const PageBox seen{std::max(box.left, clipLeft), std::max(box.top, clipTop), std::min(box.right, clipRight),
@@ -137,12 +144,13 @@ void PdfRecordingDevice::NoteTransparency(GfxState* state, double alpha, const P
   m_transparent = m_transparent.With(seen);
 }
 
-void PdfRecordingDevice::saveState(GfxState*) { m_savedClips.push_back(m_clip); }
+void PdfRecordingDevice::saveState(GfxState*) { m_saved.push_back(Saved{m_clip, m_softMasked}); }
 
 void PdfRecordingDevice::restoreState(GfxState*) {
-  if (m_savedClips.empty()) return;
-  m_clip = m_savedClips.back();
-  m_savedClips.pop_back();
+  if (m_saved.empty()) return;
+  m_clip = m_saved.back().clip;
+  m_softMasked = m_saved.back().softMasked;
+  m_saved.pop_back();
 }
 
 void PdfRecordingDevice::updateFont(GfxState*) {}
@@ -190,7 +198,7 @@ void PdfRecordingDevice::stroke(GfxState* state) {
 
 void PdfRecordingDevice::AddClip(GfxState* state, standin::FillRule rule) {
   std::string error;
-  if (Failed()) return;
+  if (Failed() || !DrawsThePage()) return;
   if (!m_page.AddClip(standin::ClipPath{PathOf(state), rule}, m_clip, m_clip, error)) Fail(error);
 }
 
@@ -418,3 +426,17 @@ void PdfRecordingDevice::drawSoftMaskedImage(GfxState* state, Object*, Stream* s
 void PdfRecordingDevice::paintTransparencyGroup(GfxState* state, const double* bbox) {
   if (bbox != nullptr) NoteTransparency(state, state->getFillOpacity(), BoxOf(CornersOf(state, bbox), 1));
 }
+
+void PdfRecordingDevice::beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool,
+                                                bool forSoftMask) {
+  m_groups.push_back(forSoftMask);
+}
+
+void PdfRecordingDevice::endTransparencyGroup(GfxState*) {
+  if (!m_groups.empty()) m_groups.pop_back();
+}
+
+// Everything drawn under a soft mask is flattened.
+void PdfRecordingDevice::setSoftMask(GfxState*, const double*, bool, Function*, GfxColor*) { m_softMasked = true; }
+
+void PdfRecordingDevice::clearSoftMask(GfxState*) { m_softMasked = false; }

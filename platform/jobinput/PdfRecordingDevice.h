@@ -70,7 +70,13 @@ class PdfRecordingDevice : public OutputDev {
   void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                            bool interpolate, Stream* maskStr, int maskWidth, int maskHeight,
                            GfxImageColorMap* maskColorMap, bool maskInterpolate) override;
+  void beginTransparencyGroup(GfxState* state, const double* bbox, GfxColorSpace* blendingColorSpace, bool isolated,
+                              bool knockout, bool forSoftMask) override;
+  void endTransparencyGroup(GfxState* state) override;
   void paintTransparencyGroup(GfxState* state, const double* bbox) override;
+  void setSoftMask(GfxState* state, const double* bbox, bool alpha, Function* transferFunc,
+                   GfxColor* backdropColor) override;
+  void clearSoftMask(GfxState* state) override;
 
  private:
   bool Add(standin::PageDrawing drawing);
@@ -85,12 +91,22 @@ class PdfRecordingDevice : public OutputDev {
   // Adds what is drawn within box (points on the page) to the transparent part when it is drawn
   // with an alpha below 1 or a blend mode other than normal.
   void NoteTransparency(GfxState* state, double alpha, const PageBox& box);
+  // False while a soft mask is drawn: its drawing is no drawing of the page.
+  bool DrawsThePage() const;
 
   PictureBudget& m_budget;
   XRef* m_xref;
   PageBuilder m_page;
   int32_t m_clip = -1;
-  std::vector<int32_t> m_savedClips;
+  // Whether a soft mask of the graphics state covers what is drawn.
+  bool m_softMasked = false;
+  struct Saved {
+    int32_t clip;
+    bool softMasked;
+  };
+  std::vector<Saved> m_saved;
+  // The transparency groups begun and not ended, true for those that draw a soft mask.
+  std::vector<bool> m_groups;
   std::string m_failure;
   PageBox m_transparent;
   std::unique_ptr<GlyphOutliner> m_glyphs;
