@@ -317,7 +317,7 @@ TEST_F(TicketVerbTest, EachSettingNotTakenAsWrittenIsExplained) {
        "<psf:Value xsi:type=\"xsd:integer\">25</psf:Value>"},
       // A scale is read as the driver reads an integer: what it took is said.
       {"a scale that is no number", customScale("abc"), kExitOk,
-       "ocelctl ticket: psk:PageScalingScale = abc it holds no number: the driver reads it as 0 and takes 25 (the "
+       "ocelctl ticket: psk:PageScalingScale = abc taken as 25: it holds no number, so the driver reads it as 0 (the "
        "scale runs from 25 to 1000)\n",
        "<psf:Value xsi:type=\"xsd:integer\">25</psf:Value>"},
       {"a scale with a sign", customScale("+300"), kExitOk,
