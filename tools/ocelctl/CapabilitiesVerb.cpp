@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/ocelctl/PrinterTickets.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 std::string CapabilitiesVerb::Usage() const {
   return "usage: ocelctl capabilities PRINTER\n\n"
@@ -24,10 +25,10 @@ int CapabilitiesVerb::Write(const Arguments& args, const CommandReport& report, 
   if (!ticket || !capabilities ||
       FAILED(tickets.Provider().DevmodeToPrintTicket(tickets.Preferences(), ticket.get())) ||
       FAILED(tickets.Provider().PrintCapabilities(ticket.get(), capabilities.get()))) {
-    return report.Failure("the printer's PrintCapabilities cannot be made");
+    return report.Failure(ToolTexts::Text(ToolText::CapabilitiesNotMade));
   }
   const std::optional<std::string> text = PrinterTickets::Text(capabilities.get());
-  if (!text) return report.Failure("the printer's PrintCapabilities cannot be written out");
+  if (!text) return report.Failure(ToolTexts::Text(ToolText::CapabilitiesNotWritten));
   out << *text;
   return kExitOk;
 }

@@ -80,8 +80,8 @@ std::string CommandReport::PrinterNotFound(const std::string& name) {
 
 bool CommandReport::MayNotAdminister() { return standin::IsRestrictedUser(standin::CurrentUserName()); }
 
-std::string CommandReport::OnlyAnAdministrator(const std::string& does) {
-  return "only a user who may change the printer's settings " + does;
+std::string CommandReport::OnlyAnAdministrator(ToolText does) {
+  return ToolTexts::Text(ToolText::OnlyAnAdministrator, {ToolTexts::Text(does)});
 }
 
 std::string CommandReport::SystemError(DWORD code) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/ocelctl/ToolText.h"
+
 class CommandReport {
  public:
   // help: the command that tells the usage ("ocelctl help print").
@@ -40,7 +42,7 @@ class CommandReport {
   // root other than its owner and the superuser): the spooler's own rights check.
   static bool MayNotAdminister();
   // "only a user who may change the printer's settings <does>": an action refused to such a user.
-  static std::string OnlyAnAdministrator(const std::string& does);
+  static std::string OnlyAnAdministrator(ToolText does);
   // "a, b or c"
   static std::string Alternatives(const std::vector<std::string>& words);
 

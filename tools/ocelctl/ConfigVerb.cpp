@@ -56,8 +56,8 @@ std::string ConfigVerb::Usage() const {
 std::vector<Verb::Action> ConfigVerb::Actions() {
   return {{"show", {}, {}, Calls(&ConfigVerb::Show)},
           {"get", {"KEY"}, {}, Calls(&ConfigVerb::Get)},
-          {"set", {"KEY", "VALUE"}, {}, Calls(&ConfigVerb::Set), "changes the configuration every account reads"},
-          {"unset", {"KEY"}, {}, Calls(&ConfigVerb::Unset), "changes the configuration every account reads"}};
+          {"set", {"KEY", "VALUE"}, {}, Calls(&ConfigVerb::Set), ToolText::ChangesConfiguration},
+          {"unset", {"KEY"}, {}, Calls(&ConfigVerb::Unset), ToolText::ChangesConfiguration}};
 }
 
 int ConfigVerb::Show(const Arguments&, const CommandReport& report, std::ostream& out) {

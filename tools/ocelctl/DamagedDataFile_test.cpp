@@ -11,6 +11,7 @@
 
 #include "FreshSystemRootTest.h"
 #include "products/driver/DriverPackage.h"
+#include "standin/Locale.h"
 #include "standin/Paths.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/VerbTestSupport.h"
@@ -23,6 +24,11 @@ using verbtest::RunTool;
 
 class DamagedDataFileTest : public standin::testing::FreshSystemRootTest {
  protected:
+  void TearDown() override {
+    standin::ResetLocale();
+    FreshSystemRootTest::TearDown();
+  }
+
   // The package's cabinet made again from its data file changed by the SQL, with the links file
   // unless it is left out.
   static void RemakeCabinet(const std::filesystem::path& package, const std::string& sql, bool withDataFile) {
@@ -135,6 +141,50 @@ TEST_F(DamagedDataFileTest, AMissingOrCutCabinetIsNamedAsTheDriversFile) {
   EXPECT_TRUE(Has(options.err, named + "2: ")) << options.err;
   ASSERT_EQ(RunTool({"printer", "install-driver"}).code, kExitOk);
   EXPECT_EQ(RunTool({"options", "P1"}).code, kExitOk);
+}
+
+// Under the German UI, why the data file cannot be made is German, in "options" and "printer show".
+TEST_F(DamagedDataFileTest, UnderGermanWhyTheDataFileCannotBeMadeIsGerman) {
+  ASSERT_EQ(RunTool({"printer", "add", "P1"}).code, kExitOk);
+  standin::SetUserDefaultUILanguage(1031);
+  const std::string installedCabinet = standin::HostPath(InstalledCabinet());
+  const std::string cabinetName = WideToUtf8(InstalledCabinet());
+  const std::filesystem::path broken = Root() + "/broken";
+  std::filesystem::copy(DriverPackage::Folder(), broken, std::filesystem::copy_options::recursive);
+  RemakeCabinet(broken, "", false);
+  const std::string reinstall = "; installieren Sie den Treiber neu (ocelctl printer install-driver)\n";
+  const struct {
+    std::string cabinet;  // put in place of the installed one; empty: the installed one cut short
+    std::string why;
+  } rows[] = {
+      {"", ": die Datei " + cabinetName + " des Treibers kann nicht gelesen werden (Fehler 13: "},
+      {(broken / "QXI41LX.CAB").string(), ": die Datei " + cabinetName + " des Treibers enthält kein LX44.ZDF"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    if (row.cabinet.empty()) {
+      std::filesystem::resize_file(installedCabinet, 5000);
+    } else {
+      std::filesystem::copy_file(row.cabinet, installedCabinet, std::filesystem::copy_options::overwrite_existing);
+    }
+    ForgetDataFiles();
+    const Outcome options = RunTool({"options", "P1"});
+    EXPECT_EQ(options.code, kExitFailure);
+    EXPECT_EQ(
+        options.err.rfind("ocelctl options: das Funktionsmodell des Treibers kann nicht aufgebaut werden" + row.why, 0),
+        0u)
+        << options.err;
+    EXPECT_TRUE(Has(options.err, reinstall)) << options.err;
+    const Outcome shown = RunTool({"printer", "show", "P1"});
+    EXPECT_EQ(shown.code, kExitFailure);
+    EXPECT_EQ(shown.err.rfind("ocelctl printer show: die Datendatei des Treibers von Drucker \"P1\" kann nicht "
+                              "erstellt werden" +
+                                  row.why,
+                              0),
+              0u)
+        << shown.err;
+    EXPECT_TRUE(Has(shown.err, reinstall)) << shown.err;
+  }
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ int DemoVerb::SummariseLog(std::ostream& out, std::ostream& err) {
 }
 
 std::vector<Verb::Action> DemoVerb::Actions() {
-  return {{"", {}, {}, Calls(&DemoVerb::RunSteps), "runs the demonstration, which replaces the printer LX44"}};
+  return {{"", {}, {}, Calls(&DemoVerb::RunSteps), ToolText::RunsDemonstration}};
 }
 
 int DemoVerb::RunSteps(const Arguments&, const CommandReport& report, std::ostream& out) {

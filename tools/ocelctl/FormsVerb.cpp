@@ -379,7 +379,7 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
   const std::string tooLong = OptionsVerb::PaperTooLong(name, StoredLengthTenths(*size, inches, !args.Has("--server")));
   if (!tooLong.empty()) return report.Failure(ToolTexts::Text(ToolText::FormNotStored, {tooLong, name}));
   if (args.Has("--server") && CommandReport::MayNotAdminister())
-    return report.Failure(CommandReport::OnlyAnAdministrator("adds a form of the print server"));
+    return report.Failure(CommandReport::OnlyAnAdministrator(ToolText::AddsServerForm));
   if (args.Has("--server")) {
     OpenedPrinter printer(printerName);
     if (printer.get() == nullptr)
@@ -392,11 +392,11 @@ int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostr
     form.ImageableArea = {0, 0, size->first, size->second};
     if (!AddFormW(printer.get(), 1, reinterpret_cast<LPBYTE>(&form))) {
       const DWORD error = GetLastError();
-      return report.Failure("the print server did not add form \"" + name + "\"" +
-                            (error == ERROR_FILE_EXISTS ? ": a form of that name exists"
-                             : error == ERROR_ACCESS_DENIED
-                                 ? ": " + CommandReport::OnlyAnAdministrator("adds a form of the print server")
-                                 : " (error " + std::to_string(error) + ")"));
+      const std::string why = error == ERROR_FILE_EXISTS ? ToolTexts::Text(ToolText::FormNameExists)
+                              : error == ERROR_ACCESS_DENIED
+                                  ? ": " + CommandReport::OnlyAnAdministrator(ToolText::AddsServerForm)
+                                  : ToolTexts::Text(ToolText::ErrorInParentheses, {std::to_string(error)});
+      return report.Failure(ToolTexts::Text(ToolText::ServerDidNotAdd, {name, why}));
     }
     out << ToolTexts::Text(ToolText::ServerFormAdded, {name, SizeText(size->first, size->second)}) << "\n";
     return kExitOk;
@@ -414,7 +414,7 @@ int FormsVerb::Delete(const Arguments& args, const CommandReport& report, std::o
   }
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
   if (args.Has("--server") && CommandReport::MayNotAdminister())
-    return report.Failure(CommandReport::OnlyAnAdministrator("deletes a form of the print server"));
+    return report.Failure(CommandReport::OnlyAnAdministrator(ToolText::DeletesServerForm));
   if (args.Has("--server")) {
     OpenedPrinter printer(printerName, false);
     if (printer.get() == nullptr)

@@ -235,4 +235,55 @@ TEST_F(GroupRootTest, ARegistryShutToTheGroupIsNamedAsSuch) {
   }
 }
 
+// Under the German UI the refusals to a member and the registry shut to the group are German, each
+// what the member tried.
+TEST_F(GroupRootTest, UnderGermanTheRefusalsAndTheShutRegistryAreGerman) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"config", "set", "LanguageID", "1031"},
+                                             {"printer", "add", "P"},
+                                             {"quickset", "save", "P", "Alle", "--for-everyone"}}) {
+    const Outcome made = As(kAdministrator, args);
+    ASSERT_EQ(made.code, kExitOk) << made.err;
+  }
+  const std::string only = "nur ein Benutzer, der die Einstellungen des Druckers ändern darf, ";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } rows[] = {
+      {{"printer", "add", "Q"}, "ocelctl printer add: " + only + "fügt einen Drucker hinzu\n"},
+      {{"printer", "set-port", "P", "--port", "FILE:"},
+       "ocelctl printer set-port: " + only + "verlegt einen Drucker an einen anderen Anschluss\n"},
+      {{"printer", "remove", "P"}, "ocelctl printer remove: " + only + "entfernt einen Drucker\n"},
+      {{"printer", "install-driver"}, "ocelctl printer install-driver: " + only + "installiert den Treiber\n"},
+      {{"log", "enable"}, "ocelctl log enable: " + only + "schaltet das Protokoll ein\n"},
+      {{"log", "disable"}, "ocelctl log disable: " + only + "schaltet das Protokoll aus\n"},
+      {{"log", "clear"}, "ocelctl log clear: " + only + "leert das Protokoll\n"},
+      {{"media", "clear", "P"}, "ocelctl media clear: " + only + "ändert die Medien, die der Drucker meldet\n"},
+      {{"media", "custom", "P", "--id", "300"},
+       "ocelctl media custom: " + only + "ändert die Medienliste des Druckers\n"},
+      {{"demo"}, "ocelctl demo: " + only + "führt die Vorführung aus, die den Drucker LX44 ersetzt\n"},
+      {{"config", "unset", "LanguageID"},
+       "ocelctl config unset: " + only + "ändert die Konfiguration, die jedes Konto liest\n"},
+      {{"quickset", "save", "P", "Meine", "--for-everyone"},
+       "ocelctl quickset save: " + only + "speichert eine Schnelleinstellung für alle\n"},
+      {{"quickset", "delete", "P", "Alle"},
+       "ocelctl quickset delete: \"Alle\" ist eine Schnelleinstellung für alle: " + only + "löscht sie\n"},
+      {{"forms", "add", "P", "Server", "600x900mm", "--server"},
+       "ocelctl forms add: " + only + "fügt ein Formular des Druckservers hinzu\n"},
+      {{"forms", "delete", "P", "Server", "--server"},
+       "ocelctl forms delete: " + only + "löscht ein Formular des Druckservers\n"},
+  };
+  for (const auto& row : rows) {
+    const Outcome outcome = As(kMember, row.args);
+    EXPECT_EQ(outcome.code, kExitFailure) << row.args[0] << "\n" << outcome.out;
+    EXPECT_EQ(outcome.err, row.err);
+  }
+  const std::string registry = shared_ + "/registry.db";
+  ASSERT_EQ(chmod(registry.c_str(), 0644), 0);
+  EXPECT_EQ(As(kMember, {"printer", "list"}).err,
+            "ocelctl printer list: " + registry +
+                " kann nicht geschrieben werden: Zugriff verweigert (jedes Konto, das den Systemstamm nutzt, muss "
+                "dessen Dateien schreiben können: öffnen Sie den Stamm für die Gruppe dieser Konten)\n");
+}
+
 }  // namespace

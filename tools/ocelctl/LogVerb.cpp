@@ -132,10 +132,10 @@ std::vector<Verb::Action> LogVerb::Actions() {
            {},
            {{"--level"}, {"--category", true, true}, {"--target"}},
            Calls(&LogVerb::Enable),
-           "switches the log on"},
-          {"disable", {}, {}, Calls(&LogVerb::Disable), "switches the log off"},
+           ToolText::SwitchesLogOn},
+          {"disable", {}, {}, Calls(&LogVerb::Disable), ToolText::SwitchesLogOff},
           {"show", {}, {{"--errors", false}}, Calls(&LogVerb::Show)},
-          {"clear", {}, {}, Calls(&LogVerb::Clear), "clears the log"}};
+          {"clear", {}, {}, Calls(&LogVerb::Clear), ToolText::ClearsLog}};
 }
 
 int LogVerb::Enable(const Arguments& args, const CommandReport& report, std::ostream& out) {

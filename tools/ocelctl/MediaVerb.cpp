@@ -209,14 +209,14 @@ std::vector<Verb::Action> MediaVerb::Actions() {
            {"PRINTER"},
            {{"--model"}, {"--input", true, true}, {"--fail", true, true}, {"--answer-ms"}},
            Calls(&MediaVerb::Set),
-           "changes the media the printer reports"},
+           ToolText::ChangesReportedMedia},
           {"show", {"PRINTER"}, {{"--unit"}, {"--fresh", false}}, Calls(&MediaVerb::Show)},
-          {"clear", {"PRINTER"}, {}, Calls(&MediaVerb::Clear), "changes the media the printer reports"},
+          {"clear", {"PRINTER"}, {}, Calls(&MediaVerb::Clear), ToolText::ChangesReportedMedia},
           {"custom",
            {"PRINTER"},
            {{"--id"}, {"--name"}, {"--category"}, {"--like"}, {"--remove", false}},
            Calls(&MediaVerb::Custom),
-           "changes the printer's list of media"}};
+           ToolText::ChangesMediaList}};
 }
 
 int MediaVerb::Set(const Arguments& args, const CommandReport& report, std::ostream& out) {

@@ -313,7 +313,7 @@ std::string PreferencesModel::Read() {
   const ExtractionFailureWatch extraction;
   // The constraints between options run as the printing preferences run them.
   if (!m_bridge->Build(m_printer, CZoruConfigController::ModePropertySheets, true)) {
-    return "the driver's feature model cannot be built" + DataFileTrouble::Why(extraction);
+    return ToolTexts::Text(ToolText::NoFeatureModel) + DataFileTrouble::Why(extraction);
   }
   // A block without settings (a fresh default), or one that cannot be read, leaves the model's
   // defaults: the discarded answer says no more than that. A read of the product data that failed

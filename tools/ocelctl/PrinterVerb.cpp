@@ -128,12 +128,12 @@ std::string PrinterVerb::Usage() const {
 }
 
 std::vector<Verb::Action> PrinterVerb::Actions() {
-  return {{"add", {"NAME"}, {{"--port"}, {"--address"}}, Calls(&PrinterVerb::Add), "adds a printer"},
+  return {{"add", {"NAME"}, {{"--port"}, {"--address"}}, Calls(&PrinterVerb::Add), ToolText::AddsPrinter},
           {"show", {"NAME"}, {}, Calls(&PrinterVerb::Show)},
           {"list", {}, {}, Calls(&PrinterVerb::List)},
-          {"set-port", {"NAME"}, {{"--port"}, {"--address"}}, Calls(&PrinterVerb::SetPort), "moves a printer"},
-          {"remove", {"NAME"}, {}, Calls(&PrinterVerb::Remove), "removes a printer"},
-          {"install-driver", {}, {{"--from"}}, Calls(&PrinterVerb::InstallDriver), "installs the driver"}};
+          {"set-port", {"NAME"}, {{"--port"}, {"--address"}}, Calls(&PrinterVerb::SetPort), ToolText::MovesPrinter},
+          {"remove", {"NAME"}, {}, Calls(&PrinterVerb::Remove), ToolText::RemovesPrinter},
+          {"install-driver", {}, {{"--from"}}, Calls(&PrinterVerb::InstallDriver), ToolText::InstallsDriver}};
 }
 
 int PrinterVerb::Add(const Arguments& args, const CommandReport& report, std::ostream& out) {
@@ -205,8 +205,7 @@ int PrinterVerb::Show(const Arguments& args, const CommandReport& report, std::o
     return report.Failure(ToolTexts::Text(ToolText::DataFileNotFound, {name}));
   // A data file that could not be made is answered all the same: its name is no file.
   if (!CZDFManager::IsUsableDataFile(dataFile)) {
-    return report.Failure("the driver's data file of printer \"" + name + "\" cannot be made" +
-                          DataFileTrouble::Why(extraction));
+    return report.Failure(ToolTexts::Text(ToolText::DataFileNotMade, {name, DataFileTrouble::Why(extraction)}));
   }
   out << ToolTexts::Text(ToolText::ShownDataFile, {WideToUtf8(dataFile)}) << "\n";
   ShowProductData(dataFile, out);

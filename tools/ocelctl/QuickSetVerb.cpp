@@ -165,7 +165,7 @@ int QuickSetVerb::Save(const Arguments& args, const CommandReport& report, std::
   const std::string& printerName = args.Operand(0);
   const std::string name = DriverName(args.Operand(1));
   if (args.Has("--for-everyone") && CommandReport::MayNotAdminister()) {
-    return report.Failure(CommandReport::OnlyAnAdministrator("saves a set for everyone"));
+    return report.Failure(CommandReport::OnlyAnAdministrator(ToolText::SavesSetForEveryone));
   }
   PreferencesModel model(printerName);
   const OpenedQuickSets opened = OpenQuickSets(model, printerName);
@@ -222,8 +222,8 @@ int QuickSetVerb::Delete(const Arguments& args, const CommandReport& report, std
   if (setId < QuickSets::FirstCustomId)
     return report.Failure(ToolTexts::Text(ToolText::PredefinedNotDeleted, {shownName}));
   if ((setId & QuickSets::PrinterWideIdBit) != 0 && CommandReport::MayNotAdminister()) {
-    return report.Failure("\"" + shownName +
-                          "\" is a set for everyone: " + CommandReport::OnlyAnAdministrator("deletes it"));
+    return report.Failure(ToolTexts::Text(ToolText::ForEveryoneNotDeleted,
+                                          {shownName, CommandReport::OnlyAnAdministrator(ToolText::DeletesIt)}));
   }
   // As the dialog is used: the set picked in the list, then Delete (the preferences are not kept).
   model.Choose(QuickSets::QuickSetFeature, setId);

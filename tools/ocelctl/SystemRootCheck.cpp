@@ -9,14 +9,13 @@
 #include <system_error>
 
 #include "standin/SystemRoot.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr char kHint[] = " (OCEL_SYSTEM_ROOT names the system root)";
-constexpr char kSharedHint[] =
-    " (every account that uses the system root must be able to write its files: open the root to their group)";
 
 // Makes a file in the folder and removes it again; the error when that fails.
 std::optional<std::string> WriteProblem(const std::string& folder) {
@@ -50,7 +49,7 @@ std::optional<std::string> SystemRootCheck::Problem(const std::string& root) {
   for (const char* name : {"/registry.db", "/registry.db-wal", "/registry.db-shm"}) {
     const std::string file = root + name;
     if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), R_OK | W_OK) != 0 && errno == EACCES)
-      return "cannot write " + file + ": access is denied" + kSharedHint;
+      return ToolTexts::Text(ToolText::RootShutToGroup, {file});
   }
   return std::nullopt;
 }

@@ -139,6 +139,11 @@ TEST_F(GermanUiTest, TheToolSpeaksGermanWithDecimalCommas) {
         "420,0 mm); der Treiber ordnet ein Papier nach seinen aufrechten Größen zu, MediaSizeWidth die kürzere "
         "Seite: A2 ist 420,0 x 594,0 mm)\n",
         "Druckeinstellungen von P gespeichert\n"}},
+      {{"forms", "add", "P", "Server", "600x900mm", "--server"}, kExitOk, {"Serverformular Server hinzugefügt: "}},
+      {{"forms", "add", "P", "Server", "600x900mm", "--server"},
+       kExitFailure,
+       {"ocelctl forms add: der Druckserver hat das Formular \"Server\" nicht hinzugefügt: ein Formular dieses "
+        "Namens ist vorhanden\n"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.command[0] + " " + row.command.back());

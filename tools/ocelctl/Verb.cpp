@@ -38,8 +38,8 @@ int Verb::RunAction(const std::vector<std::string>& args, std::ostream& out, std
   const auto parsed = Arguments::Parse({args.begin() + first, args.end()}, action->operands, action->options, problem);
   if (!parsed) return report.UsageError(problem);
   if (const auto rootProblem = SystemRootCheck::Problem()) return report.Failure(*rootProblem);
-  if (!action->administers.empty() && CommandReport::MayNotAdminister())
-    return report.Failure(CommandReport::OnlyAnAdministrator(action->administers));
+  if (action->administers && CommandReport::MayNotAdminister())
+    return report.Failure(CommandReport::OnlyAnAdministrator(*action->administers));
   // Long enough for any other command to end; a command stuck longer is not waited for.
   constexpr std::chrono::seconds kPatience{300};
   std::optional<standin::RegistryCommandLock> turn;

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tools/ocelctl/Arguments.h"
 #include "tools/ocelctl/CommandReport.h"
+#include "tools/ocelctl/ToolText.h"
 
 // Exit codes of the tool.
 constexpr int kExitOk = 0;
@@ -38,8 +40,8 @@ class Verb {
     std::vector<Arguments::Option> options;
     ActionRun run;
     // What the action changes that every account of the root sees, as the refusal to anyone else
-    // words it ("switches the log on"); empty for an action that changes only the user's own.
-    std::string administers;
+    // words it (ToolText::SwitchesLogOn); none for an action that changes only the user's own.
+    std::optional<ToolText> administers;
   };
   virtual std::vector<Action> Actions() = 0;
 
