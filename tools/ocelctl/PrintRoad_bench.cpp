@@ -22,6 +22,7 @@
 // pages, all at 600 dpi.
 //
 // Run: build/bin/ocelctl_bench (a case takes seconds; --benchmark_filter=Poster picks cases).
+// OCEL_BENCH_ROOT=FOLDER keeps the printer in that system root for the next run.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <winddi.h>
@@ -51,6 +52,7 @@
 #include "standin/PrintDocument.h"
 #include "standin/PrintDocumentPages.h"
 #include "standin/RenderHost.h"
+#include "standin/SystemRoot.h"
 #include "tools/ocelctl/FormsVerb.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
@@ -98,10 +100,25 @@ class PeakMemory {
   long long m_startKiB;
 };
 
-// A fresh system root with the sample printer on the discarding port, once per process.
+// Whether the root holds the bench's printer already (a kept root, set up by an earlier run).
+bool PrinterAdded() {
+  PrinterVerb verb;
+  std::ostringstream out, err;
+  return verb.Run({"show", kPrinter}, out, err) == kExitOk;
+}
+
+// The sample printer on the discarding port, once per process: in a fresh system root, or with
+// OCEL_BENCH_ROOT naming a folder, in that root, kept for the next run, so that a run times
+// printing on an installed printer as a person prints, without the printer's installation.
 bool PrinterReady(std::string& problem) {
   static const std::string setUp = [] {
-    if (!standin::testing::UseTemporaryRootForProcess()) return std::string("no temporary system root");
+    const char* kept = std::getenv("OCEL_BENCH_ROOT");
+    if (kept != nullptr && *kept != '\0') {
+      standin::SetSystemRoot(kept);
+      if (PrinterAdded()) return std::string();
+    } else if (!standin::testing::UseTemporaryRootForProcess()) {
+      return std::string("no temporary system root");
+    }
     PrinterVerb verb;
     std::ostringstream out, err;
     if (verb.Run({"add", kPrinter, "--port", "NUL:"}, out, err) != kExitOk) return err.str();
@@ -145,6 +162,7 @@ bool FormReady(const char* name, const char* size, std::string& problem) {
   if (size == nullptr) return true;
   FormsVerb forms;
   std::ostringstream out, err;
+  if (forms.Run({"list", kPrinter}, out, err) == kExitOk && out.str().find(name) != std::string::npos) return true;
   if (forms.Run({"add", kPrinter, name, size}, out, err) == kExitOk) return true;
   problem = err.str();
   return false;
