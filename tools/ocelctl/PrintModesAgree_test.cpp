@@ -388,46 +388,56 @@ TEST_F(PrintModesAgreeTest, AHalfTurnChosenInThePreferencesTurnsThePageInBothMod
 }
 
 // A fill of the whole page covers the printable area to its last pixels in both modes at every
-// rendering resolution the 1200-dpi resolution offers, as it does rendered at 1200 dpi: a page drawn
-// at a half or a quarter of the resolution is enlarged onto the whole area, its last surface pixel
-// too (which may reach a device pixel beyond it).
-TEST_F(PrintModesAgreeTest, AWholePageFillCoversThePrintableAreaAtEveryRenderingResolution) {
+// rendering resolution the 1200-dpi resolution offers, as it does rendered at 1200 dpi (Letter's
+// printable area at 1200 dpi, 0,0-8783,11783): a page drawn at a half or a quarter of the resolution
+// is enlarged onto the whole area, its last surface pixel too (which may reach a device pixel beyond
+// it). One case a test, each a page of 100 megapixels to read back.
+struct WholePageFill {
+  const char* rendering;
+  bool vector;
+};
+
+class PrintModesAgreeWholePageTest : public PrintModesAgreeTest, public ::testing::WithParamInterface<WholePageFill> {};
+
+TEST_P(PrintModesAgreeWholePageTest, AWholePageFillCoversThePrintableArea) {
+  const auto [rendering, vector] = GetParam();
   jobinputtest::WriteFile(job, "page 612 792\nfill #0000FF rect 0 0 612 792\n");
-  const auto fill = [&](const char* rendering, bool vector) {
-    const Outcome set = RunVerb<OptionsVerb>(
-        {"LX44", "--set", "Resolution=1200 dpi", "--set", std::string("Rendering resolution=") + rendering + " dpi"});
-    EXPECT_EQ(set.code, kExitOk) << set.err;
-    const std::string output = Root() + "/whole.prn";
-    std::vector<std::string> args = {job, "--printer", "LX44", "--paper", "Letter", "--output", output};
-    if (vector) args.insert(args.end(), {"--mode", "vector"});
-    const Outcome printed = RunVerb<PrintVerb>(args);
-    EXPECT_EQ(printed.code, kExitOk) << printed.err;
-    std::vector<std::string> faults;
-    const std::map<DWORD, RECTL> marks = Marks(jobinputtest::ReadFile(output), faults);
-    for (const std::string& fault : faults) ADD_FAILURE() << fault;
-    return marks;
-  };
-  constexpr DWORD kBlue = 0x0000FF & kColourBits;
-  const std::map<DWORD, RECTL> full = fill("1200", false);
-  ASSERT_EQ(full.size(), 1u) << Describe(full);
-  // The printable area of Letter at 1200 dpi.
-  EXPECT_EQ(Describe(full), "#0000FE at 0,0-8783,11783");
-  for (const char* rendering : {"600", "300"}) {
-    for (const bool vector : {false, true}) {
-      const std::map<DWORD, RECTL> marks = fill(rendering, vector);
-      ASSERT_EQ(marks.size(), 1u) << Describe(marks);
-      const RECTL& area = marks.begin()->second;
-      const std::string where = std::string(rendering) + " dpi rendering, " + (vector ? "vector: " : "raster: ");
-      EXPECT_EQ(marks.begin()->first, kBlue);
-      EXPECT_EQ(area.left, 0) << where << Describe(marks);
-      EXPECT_EQ(area.top, 0) << where << Describe(marks);
-      EXPECT_NEAR(area.right, full.at(kBlue).right, 1) << where << Describe(marks);
-      EXPECT_NEAR(area.bottom, full.at(kBlue).bottom, 1) << where << Describe(marks);
-      EXPECT_GE(area.right, full.at(kBlue).right) << where << Describe(marks);
-      EXPECT_GE(area.bottom, full.at(kBlue).bottom) << where << Describe(marks);
-    }
+  const Outcome set = RunVerb<OptionsVerb>(
+      {"LX44", "--set", "Resolution=1200 dpi", "--set", std::string("Rendering resolution=") + rendering + " dpi"});
+  ASSERT_EQ(set.code, kExitOk) << set.err;
+  const std::string output = Root() + "/whole.prn";
+  std::vector<std::string> args = {job, "--printer", "LX44", "--paper", "Letter", "--output", output};
+  if (vector) args.insert(args.end(), {"--mode", "vector"});
+  const Outcome printed = RunVerb<PrintVerb>(args);
+  ASSERT_EQ(printed.code, kExitOk) << printed.err;
+  std::vector<std::string> faults;
+  const std::map<DWORD, RECTL> marks = Marks(jobinputtest::ReadFile(output), faults);
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  ASSERT_EQ(marks.size(), 1u) << Describe(marks);
+  if (std::string(rendering) == "1200") {
+    // Rendered at the resolution itself, the fill's blue reads back as the raster's own.
+    EXPECT_EQ(Describe(marks), "#0000FE at 0,0-8783,11783");
+    return;
   }
+  constexpr DWORD kBlue = 0x0000FF & kColourBits;
+  constexpr LONG kRight = 8783, kBottom = 11783;
+  const RECTL& area = marks.begin()->second;
+  EXPECT_EQ(marks.begin()->first, kBlue);
+  EXPECT_EQ(area.left, 0) << Describe(marks);
+  EXPECT_EQ(area.top, 0) << Describe(marks);
+  EXPECT_NEAR(area.right, kRight, 1) << Describe(marks);
+  EXPECT_NEAR(area.bottom, kBottom, 1) << Describe(marks);
+  EXPECT_GE(area.right, kRight) << Describe(marks);
+  EXPECT_GE(area.bottom, kBottom) << Describe(marks);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rendering, PrintModesAgreeWholePageTest,
+                         ::testing::Values(WholePageFill{"1200", false}, WholePageFill{"600", false},
+                                           WholePageFill{"600", true}, WholePageFill{"300", false},
+                                           WholePageFill{"300", true}),
+                         [](const ::testing::TestParamInfo<WholePageFill>& info) {
+                           return std::string("At") + info.param.rendering + (info.param.vector ? "Vector" : "Raster");
+                         });
 
 // Every sample job's stream, in both modes and at each resolution, holds only the QX-GL/2 forms the
 // driver writes.
