@@ -117,7 +117,7 @@ DWORD JobStore::SpoolingCount(const std::u16string& printerName) {
   std::optional<SpoolerKey> root = SpoolerKey::Open(JobsKey());
   if (!root) return count;
   for (const std::u16string& name : root->SubKeyNames()) {
-    std::optional<SpoolerKey> key = SpoolerKey::Open(JobsKey() + u"\\" + name);
+    std::optional<SpoolerKey> key = root->OpenChild(name);
     if (key && key->DwordOr(u"Status", 0) == static_cast<DWORD>(standin::SpoolerJobState::Spooling) &&
         EqualsIgnoreCase(key->StringOr(u"Printer", u""), printerName)) {
       ++count;
@@ -131,7 +131,7 @@ std::vector<standin::SpoolerJob> JobStore::All() {
   std::optional<SpoolerKey> root = SpoolerKey::Open(JobsKey());
   if (!root) return jobs;
   for (const std::u16string& name : root->SubKeyNames()) {
-    std::optional<SpoolerKey> key = SpoolerKey::Open(JobsKey() + u"\\" + name);
+    std::optional<SpoolerKey> key = root->OpenChild(name);
     if (key) jobs.push_back(Read(*key));
   }
   std::sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a.id < b.id; });

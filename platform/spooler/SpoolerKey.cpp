@@ -38,6 +38,12 @@ std::optional<SpoolerKey> SpoolerKey::Create(const std::u16string& path, LONG* e
 
 bool SpoolerKey::Exists(const std::u16string& path) { return Open(path).has_value(); }
 
+std::optional<SpoolerKey> SpoolerKey::OpenChild(const std::u16string& name) const {
+  HKEY key = nullptr;
+  if (Checked(RegOpenKeyExW(m_key, name.c_str(), 0, KEY_ALL_ACCESS, &key)) != ERROR_SUCCESS) return std::nullopt;
+  return SpoolerKey(key);
+}
+
 LONG SpoolerKey::DeleteTree(const std::u16string& path) { return RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str()); }
 
 SpoolerKey::SpoolerKey(SpoolerKey&& other) noexcept : m_key(other.m_key), m_loaded(std::move(other.m_loaded)) {
@@ -101,6 +107,14 @@ std::u16string SpoolerKey::StringOr(const std::u16string& name, const std::u16st
 }
 
 std::optional<DWORD> SpoolerKey::ReadDword(const std::u16string& name) const {
+  if (!m_loaded) {
+    // One read: a value that is no DWORD does not fit, or has another type.
+    DWORD type = REG_NONE, number = 0, size = sizeof(number);
+    const LONG status =
+        Checked(RegQueryValueExW(m_key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&number), &size));
+    if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(number)) return std::nullopt;
+    return number;
+  }
   std::optional<RegistryValue> value = Read(name);
   if (!value || value->type != REG_DWORD || value->data.size() != sizeof(DWORD)) return std::nullopt;
   DWORD number = 0;

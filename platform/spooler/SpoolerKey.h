@@ -25,6 +25,8 @@ class SpoolerKey {
   // Opens or creates a key; `created` tells whether it is new.
   static std::optional<SpoolerKey> Create(const std::u16string& path, LONG* error = nullptr, bool* created = nullptr);
   static bool Exists(const std::u16string& path);
+  // Opens an existing sub-key of this key: cheaper than opening its whole path again.
+  std::optional<SpoolerKey> OpenChild(const std::u16string& name) const;
   // Deletes a key with all its sub-keys and values.
   static LONG DeleteTree(const std::u16string& path);
 
