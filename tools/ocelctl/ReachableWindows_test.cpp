@@ -4,8 +4,8 @@
 // About dialog from the tree's About button, the pop-ups the pages open (the custom paper editor and
 // QuickSet Save As from their buttons, the conflict of a medium picked, the paper and media trees
 // from the last entries of their lists, the colour adjustments from their check box in colour and
-// in greyscale); the printer properties' pages. The About dialog and every pop-up are held to
-// their golden pictures too, taken on their roads.
+// in greyscale); the printer properties' pages; and under German every page of both sheets. The
+// About dialog and every pop-up are held to their golden pictures too, taken on their roads.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winspool.h>
@@ -28,8 +28,10 @@
 #include "WindowRobot.h"
 #include "common/data/Database.h"
 #include "standin/CommonPropertySheet.h"
+#include "standin/Locale.h"
 #include "standin/ModalDialogs.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
@@ -51,8 +53,8 @@ constexpr int kTreeCancel = 1577;
 // The adjustments' before and after pictures.
 constexpr int kBeforePicture = 1549;
 constexpr int kAfterPicture = 1550;
-
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+// The paper page's QuickSet list.
+constexpr int kQuickSetList = 1677;
 
 // The texts a combo box lists, in any order.
 std::set<std::u16string> ItemsOf(HWND combo) {
@@ -90,8 +92,8 @@ class ReachableWindowsTest : public sheettest::SamplePrinterSheetTest {
     for (size_t index = 0; index < sheet.Pages().size(); ++index) {
       ASSERT_TRUE(sheet.SelectPage(index));
       const standin::CommonPropertySheet::Page& page = sheet.Pages()[index];
-      EXPECT_TRUE(titles.insert(page.title).second) << "two tabs titled " << Narrow(page.title);
-      Read("page " + Narrow(page.title), page.tree != nullptr ? page.tree->Window() : page.window);
+      EXPECT_TRUE(titles.insert(page.title).second) << "two tabs titled " << WideToUtf8(page.title);
+      Read("page " + WideToUtf8(page.title), page.tree != nullptr ? page.tree->Window() : page.window);
       if (page.tree == nullptr) {
         EXPECT_EQ(usertest::TextOf(page.window), page.title);
       }
@@ -121,8 +123,8 @@ class ReachableWindowsTest : public sheettest::SamplePrinterSheetTest {
   // installed, so the picture is taken with one fixed date in its place.
   static void ExpectAboutAsPictured(HWND dialog) {
     const std::u16string line = usertest::TextOf(dialog, kPluginLine);
-    EXPECT_EQ(line.rfind(u"Version: ", 0), 0u) << Narrow(line);
-    EXPECT_EQ(line.substr(line.size() - 9), u", 1.0.0.0") << Narrow(line);
+    EXPECT_EQ(line.rfind(u"Version: ", 0), 0u) << WideToUtf8(line);
+    EXPECT_EQ(line.substr(line.size() - 9), u", 1.0.0.0") << WideToUtf8(line);
     SetDlgItemTextW(dialog, kPluginLine, u"Version: 1/6/2026, 1.0.0.0");
     ExpectAsPictured(dialog, "about-1033");
   }
@@ -267,6 +269,36 @@ TEST_F(ReachableWindowsTest, EveryWindowOfThePrinterPropertiesReadsWholeOnItsRoa
   PrinterProperties(nullptr, printer);
   EXPECT_TRUE(shown);
   EXPECT_EQ(reached, (std::vector<std::string>{"page Device settings", "page Printer options"}));
+}
+
+// Under German every page of both sheets reads whole, and the QuickSet list the longest names of
+// its sets, in its list and in its field once picked.
+TEST_F(ReachableWindowsTest, EveryPageReadsWholeInGerman) {
+  const std::u16string longest[] = {u"A1-Zeichnung, Normalpapier, Entwurf",
+                                    u"Poster auf Fotopapier gl\u00e4nzend, beste Qualit\u00e4t"};
+  standin::SetUserDefaultUILanguage(1031);
+  Preferences([&](standin::CommonPropertySheet& sheet) {
+    ReadPages(sheet);
+    const HWND paper = sheettest::ChoosePage(sheet, 101);
+    ASSERT_NE(paper, nullptr);
+    const std::set<std::u16string> sets = ItemsOf(GetDlgItem(paper, kQuickSetList));
+    for (const std::u16string& name : longest) {
+      EXPECT_EQ(sets.count(name), 1u) << WideToUtf8(name);
+      ASSERT_TRUE(WindowRobot::PickItem(GetDlgItem(paper, kQuickSetList), name));
+      EXPECT_EQ(sheettest::Shown(GetDlgItem(paper, kQuickSetList)), name);
+      Read("paper page with a QuickSet picked", paper);
+    }
+  });
+  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+    ReadPages(sheet);
+    sheet.Close(false);
+  });
+  PrinterProperties(nullptr, printer);
+  standin::ResetLocale();
+  EXPECT_EQ(reached, (std::vector<std::string>{"page Papier", "page Farbe", "page Layout", "page Dienste", "page Info",
+                                               "page Einstellungen", "paper page with a QuickSet picked",
+                                               "paper page with a QuickSet picked", "page Ger\u00e4teeinstellungen",
+                                               "page Druckeroptionen"}));
 }
 
 // The buttons that open no window on the sample printer say why: the preview picture what it
