@@ -15,6 +15,7 @@
 #include "common/ownership/FileHandle.h"
 #include "common/ownership/LocalBlock.h"
 #include "common/zdf/CZDFPipeline.h"
+#include "common/zdf/DataFileDefect.h"
 #include "common/zdf/CZoruCabExtraction.h"
 #include "common/zdf/ExtractionFailureWatch.h"
 #include "common/zdf/IZDFPrinterAccess.h"
@@ -61,13 +62,14 @@ std::optional<FileStamp> StampOf(LPCWSTR path) {
 class UsableFiles {
  public:
   // What keeps the file from being used (CZDFManager::DataFileFault); empty when it may be.
-  static std::string Fault(LPCWSTR path) {
+  static DataFileDefect Fault(LPCWSTR path) {
     // Stamped before the check: a change made while it runs is checked next time.
     const std::optional<FileStamp> stamp = IsAbsolutePath(path) ? StampOf(path) : std::nullopt;
-    if (stamp && OpensForReading(path) && Remembered(path, *stamp)) return std::string();
-    std::string fault = IsAbsolutePath(path) ? CZDFManager::DataFileFault(path) : "its name is no full path";
+    if (stamp && OpensForReading(path) && Remembered(path, *stamp)) return DataFileDefect();
+    DataFileDefect fault =
+        IsAbsolutePath(path) ? CZDFManager::DataFileFault(path) : DataFileDefect(DataFileDefect::Kind::NoFullPath);
     std::lock_guard<std::mutex> lock(Lock());
-    if (fault.empty() && stamp) {
+    if (fault.None() && stamp) {
       Stamps()[path] = *stamp;
     } else {
       Stamps().erase(path);
@@ -121,7 +123,8 @@ void LogFailure(const ExtractionFailureWatch::Failure& failure) {
       ZLogHRESULT(LogLevel::Error, kClassAndMethod, __LINE__, u"The data file could not be written", failure.error);
       return;
     case ExtractionFailureWatch::Cause::DataFileUnusable: {
-      const std::u16string fault(failure.fault.begin(), failure.fault.end());
+      const std::string english = failure.fault.English();
+      const std::u16string fault(english.begin(), english.end());
       ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"%s taken out of %s cannot be used: %s",
                   failure.member.c_str(), failure.cabinet.c_str(), fault.c_str());
       return;
@@ -137,26 +140,26 @@ CZDFManager::CZDFManager(IZDFPrinterAccess* printer, DWORD modelId, LPCWSTR cabi
   if (memberName) StringCchCopyW(m_wcsMemberName, MemberChars, memberName);
 }
 
-bool CZDFManager::IsUsableDataFile(LPCWSTR path) { return path && IsAbsolutePath(path) && DataFileFault(path).empty(); }
+bool CZDFManager::IsUsableDataFile(LPCWSTR path) { return path && IsAbsolutePath(path) && DataFileFault(path).None(); }
 
-std::string CZDFManager::DataFileFault(LPCWSTR path) {
-  if (!path || !OpensForReading(path)) return "it cannot be opened";
+DataFileDefect CZDFManager::DataFileFault(LPCWSTR path) {
+  if (!path || !OpensForReading(path)) return DataFileDefect(DataFileDefect::Kind::CannotBeOpened);
   DatabaseConnection db;
   if (!db.Open(path, DatabaseConnection::Access::ReadOnly)) {
-    return std::string("it cannot be read as a database (") + db.ErrorMessage() + ")";
+    return DataFileDefect(DataFileDefect::Kind::NotADatabase, db.ErrorMessage());
   }
   if (db.QueryInt("SELECT COUNT(*) FROM pragma_quick_check WHERE quick_check <> 'ok'", -1) != 0) {
-    return std::string("its pages do not check out (") + db.ErrorMessage() + ")";
+    return DataFileDefect(DataFileDefect::Kind::PagesDoNotCheckOut, db.ErrorMessage());
   }
   // The tables the driver builds its feature model and its jobs' settings from.
   for (const char* table : {"PRODUCT_DATA", "CAP_FEATURES_INFO", "CAP_OPTIONS_INFO", "FDT4115"}) {
     const std::string named =
         std::string("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '") + table + "'";
-    if (db.QueryInt(named.c_str(), 0) != 1) return std::string("it has no table ") + table + " the driver reads";
+    if (db.QueryInt(named.c_str(), 0) != 1) return DataFileDefect(DataFileDefect::Kind::NoTable, table);
     const std::string rows = "SELECT COUNT(*) FROM " + DatabaseConnection::QuoteIdentifier(table);
-    if (db.QueryInt(rows.c_str(), 0) <= 0) return std::string("its table ") + table + " the driver reads is empty";
+    if (db.QueryInt(rows.c_str(), 0) <= 0) return DataFileDefect(DataFileDefect::Kind::EmptyTable, table);
   }
-  return std::string();
+  return DataFileDefect();
 }
 
 bool CZDFManager::ReadStoredPath(WCHAR (&path)[MAX_PATH], bool local) {
@@ -202,7 +205,7 @@ DWORD CZDFManager::get(LPWSTR out) {
   const bool local = m_pPrinter && m_pPrinter->IsLocal();
   WCHAR path[MAX_PATH];
   const FailedReadWatch failedReads;
-  if (m_pPrinter && ReadStoredPath(path, local) && UsableFiles::Fault(path).empty()) {
+  if (m_pPrinter && ReadStoredPath(path, local) && UsableFiles::Fault(path).None()) {
     StringCchCopyW(out, MAX_PATH, path);
     return 0;
   }
@@ -215,7 +218,7 @@ DWORD CZDFManager::get(LPWSTR out) {
   path[0] = 0;
   if (m_pPrinter && GetTempPathW(MAX_PATH, temp) != 0) m_pPrinter->GetRandomDataFileName(temp, path);
   ExtractionFailureWatch::Failure failure{
-      ExtractionFailureWatch::Cause::None, 0, m_wcsCabPath, m_wcsMemberName, path, std::string()};
+      ExtractionFailureWatch::Cause::None, 0, m_wcsCabPath, m_wcsMemberName, path, DataFileDefect()};
   bool extracted = false;
   if (path[0]) {
     CZoruCabExtraction extraction;
@@ -235,7 +238,7 @@ DWORD CZDFManager::get(LPWSTR out) {
     }
     // Only a sound data file is remembered: a failed extraction is tried again next time.
     failure.fault = UsableFiles::Fault(path);
-    if (!failure.fault.empty()) failure.cause = ExtractionFailureWatch::Cause::DataFileUnusable;
+    if (!failure.fault.None()) failure.cause = ExtractionFailureWatch::Cause::DataFileUnusable;
   }
   // A file that could not be read to tell is not answered.
   if (failedReads.Failed()) {

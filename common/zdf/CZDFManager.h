@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include <string>
+#include "common/zdf/DataFileDefect.h"
 
 class IZDFPrinterAccess;
 
@@ -26,11 +26,11 @@ class CZDFManager {
   // True when the path names a product data file that may be used: an absolute path (a relative
   // name would be looked up wherever the process happens to be) whose file DataFileFault passes.
   static bool IsUsableDataFile(LPCWSTR path);
-  // What keeps the file at the path from being the driver's data file, in words for the person
-  // ("it has no table PRODUCT_DATA the driver reads"); empty when it opens for reading as a
-  // database whose pages check out and whose tables the driver reads each hold rows. The driver
-  // package's check asks the same of the file its cabinet holds.
-  static std::string DataFileFault(LPCWSTR path);
+  // What keeps the file at the path from being the driver's data file ("it has no table
+  // PRODUCT_DATA the driver reads"); none when it opens for reading as a database whose pages check
+  // out and whose tables the driver reads each hold rows. The driver package's check asks the same
+  // of the file its cabinet holds.
+  static DataFileDefect DataFileFault(LPCWSTR path);
 
  private:
   bool ReadStoredPath(WCHAR (&path)[MAX_PATH], bool local);

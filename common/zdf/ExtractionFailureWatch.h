@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/zdf/DataFileDefect.h"
+
 class ExtractionFailureWatch {
  public:
   enum class Cause {
@@ -25,8 +27,8 @@ class ExtractionFailureWatch {
     std::u16string member;
     // Where the data file was to be written.
     std::u16string destination;
-    // What makes the data file unusable, in words ("it has no table PRODUCT_DATA the driver reads").
-    std::string fault;
+    // What makes the data file unusable ("it has no table PRODUCT_DATA the driver reads").
+    DataFileDefect fault;
   };
 
   ExtractionFailureWatch();

@@ -95,9 +95,11 @@ std::string DriverPackageContents::Problem(const std::string& folder, const std:
       extraction.LastOutcome() != CZoruCabExtraction::Outcome::Extracted) {
     return ExtractionFault(extraction, GetLastError(), scratch.Path(), FileNameText(cabinet), FileNameText(dataFile));
   }
-  // The same test the driver's acquisition makes of the file before it builds anything from it.
-  if (const std::string fault = CZDFManager::DataFileFault(destination.c_str()); !fault.empty()) {
-    return "its data file " + FileNameText(dataFile) + " in " + FileNameText(cabinet) + " is damaged: " + fault;
+  // The same test the driver's acquisition makes of the file before it builds anything from it,
+  // worded in English as the rest of this sentence is.
+  if (const DataFileDefect fault = CZDFManager::DataFileFault(destination.c_str()); !fault.None()) {
+    return "its data file " + FileNameText(dataFile) + " in " + FileNameText(cabinet) +
+           " is damaged: " + fault.English();
   }
   std::ifstream file(std::filesystem::path(folder) / FileNameText(description), std::ios::binary);
   std::ostringstream text;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "FreshSystemRootTest.h"
@@ -143,7 +144,8 @@ TEST_F(DamagedDataFileTest, AMissingOrCutCabinetIsNamedAsTheDriversFile) {
   EXPECT_EQ(RunTool({"options", "P1"}).code, kExitOk);
 }
 
-// Under the German UI, why the data file cannot be made is German, in "options" and "printer show".
+// Under the German UI, why the data file cannot be made is German, in "options" and "printer show",
+// down to what damages the data file.
 TEST_F(DamagedDataFileTest, UnderGermanWhyTheDataFileCannotBeMadeIsGerman) {
   ASSERT_EQ(RunTool({"printer", "add", "P1"}).code, kExitOk);
   standin::SetUserDefaultUILanguage(1031);
@@ -152,13 +154,24 @@ TEST_F(DamagedDataFileTest, UnderGermanWhyTheDataFileCannotBeMadeIsGerman) {
   const std::filesystem::path broken = Root() + "/broken";
   std::filesystem::copy(DriverPackage::Folder(), broken, std::filesystem::copy_options::recursive);
   RemakeCabinet(broken, "", false);
-  const std::string reinstall = "; installieren Sie den Treiber neu (ocelctl printer install-driver)\n";
+  const std::filesystem::path damaged = Root() + "/damaged";
+  std::filesystem::copy(DriverPackage::Folder(), damaged, std::filesystem::copy_options::recursive);
+  RemakeCabinet(damaged, "DROP TABLE PRODUCT_DATA; VACUUM", true);
+  const std::string hint = " (ocelctl printer install-driver)";
+  const std::string reinstall = "; installieren Sie den Treiber neu" + hint + "\n";
+  // Words of the English sentences these lines once held.
+  const std::regex english(R"(\b(it|its|has|no|table|the|driver|reads|is|empty|damaged|cannot|file|holds)\b)",
+                           std::regex::icase);
   const struct {
     std::string cabinet;  // put in place of the installed one; empty: the installed one cut short
     std::string why;
   } rows[] = {
       {"", ": die Datei " + cabinetName + " des Treibers kann nicht gelesen werden (Fehler 13: "},
       {(broken / "QXI41LX.CAB").string(), ": die Datei " + cabinetName + " des Treibers enthält kein LX44.ZDF"},
+      {(damaged / "QXI41LX.CAB").string(), ": seine Datendatei LX44.ZDF in " + cabinetName +
+                                               " ist beschädigt: ihr fehlt die Tabelle PRODUCT_DATA, die der "
+                                               "Treiber liest" +
+                                               reinstall},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.why);
@@ -184,6 +197,14 @@ TEST_F(DamagedDataFileTest, UnderGermanWhyTheDataFileCannotBeMadeIsGerman) {
               0u)
         << shown.err;
     EXPECT_TRUE(Has(shown.err, reinstall)) << shown.err;
+    for (std::string line : {options.err, shown.err}) {
+      // The cabinet's path and the command to type are names, not words; the system's message
+      // after an error's number is the platform's, in the system's language.
+      for (const std::string& name : {cabinetName, hint}) line.erase(line.find(name), name.size());
+      line = std::regex_replace(line, std::regex(R"(\(Fehler \d+: [^)]*\))"), "");
+      std::smatch word;
+      EXPECT_FALSE(std::regex_search(line, word, english)) << word.str() << " in: " << line;
+    }
   }
 }
 

@@ -37,7 +37,7 @@ std::string DataFileTrouble::Why(const ExtractionFailureWatch& watch) {
     case ExtractionFailureWatch::Cause::DataFileUnwritten:
       return WhyNotWritten(failure);
     case ExtractionFailureWatch::Cause::DataFileUnusable:
-      return ToolTexts::Text(ToolText::DataFileDamaged, {member, cabinet, failure.fault, reinstall});
+      return ToolTexts::Text(ToolText::DataFileDamaged, {member, cabinet, failure.fault.Text(), reinstall});
   }
   return std::string();
 }
