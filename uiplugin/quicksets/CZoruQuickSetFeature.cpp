@@ -15,6 +15,7 @@
 #include "common/diagnostics/ZoruStatus.h"
 #include "common/featureids/FeatureIds.h"
 #include "common/identity/DebugOverrides.h"
+#include "common/ownership/LocalBlock.h"
 #include "common/ownership/RegistryKey.h"
 #include "common/ownership/ScopeExit.h"
 #include "common/printer/CPrinterService.h"
@@ -112,16 +113,26 @@ DWORD CZoruQuickSetFeature::FeatureInit(CZoruConfigWorker* worker, int classId, 
   return ZORU_SUCCESS;
 }
 
+std::u16string CZoruQuickSetFeature::PrinterName() {
+  if (m_pConfigWorker == nullptr) return std::u16string();
+  LPWSTR text = nullptr;
+  const DWORD read = m_pConfigWorker->GetPrinterName(&text);
+  // The block is ours whether or not the read succeeded, and goes even when copying the name runs
+  // out of memory.
+  const LocalBlock block(text);
+  if (read != ZORU_SUCCESS || !block) return std::u16string();
+  return BlockAs<WCHAR>(block);
+}
+
 void CZoruQuickSetFeature::CreatePresetPoolKey() {
   constexpr WCHAR kMethod[] = u"CZoruQuickSetFeature::FeatureInit";
-  LPWSTR name = nullptr;
-  if (m_pConfigWorker == nullptr || m_pConfigWorker->GetPrinterName(&name) != ZORU_SUCCESS || name == nullptr) {
+  const std::u16string name = PrinterName();
+  if (name.empty()) {
     ZLogMessage(LogLevel::Warning, kMethod, __LINE__, u"GetPrinterName Failed");
     return;
   }
   const std::u16string key =
-      u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Print\\Printers\\" + std::u16string(name) + u"\\" + PoolKey;
-  LocalFree(name);
+      u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Print\\Printers\\" + name + u"\\" + PoolKey;
   // A user who may not change the printer's data may not make the machine's key either: asked on
   // every opening, a refusal logged as an error would be one on every opening of his sheets.
   if (IsUserRestricted() != 0) {

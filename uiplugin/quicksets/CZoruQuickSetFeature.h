@@ -106,6 +106,8 @@ class CZoruQuickSetFeature : public CZoruFeature {
 
   // Loading (CZoruQuickSetFeature.cpp).
   bool BGetPrinterService();
+  // The printer's name; empty when it cannot be read.
+  std::u16string PrinterName();
   void ReadFeatureList();
   // The machine's key of the printer-wide sets (under the printer's key of HKEY_LOCAL_MACHINE),
   // made for a user who may change the printer's data; another user leaves it to such a user.

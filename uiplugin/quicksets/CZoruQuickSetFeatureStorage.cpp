@@ -65,16 +65,14 @@ DWORD CZoruQuickSetFeature::IsUserRestricted() {
   const DWORD zero = 0;
   const auto* data = reinterpret_cast<const BYTE*>(&zero);
   if (SetPrinterDataW(m_hPrinter, WriteTestValue, REG_DWORD, data, sizeof zero) == ERROR_SUCCESS) return 0;
-  LPWSTR name = nullptr;
-  if (m_pConfigWorker == nullptr || m_pConfigWorker->GetPrinterName(&name) != ZORU_SUCCESS || name == nullptr) {
+  const std::u16string name = PrinterName();
+  if (name.empty()) {
     ZLogMessage(LogLevel::Error, kMethod, __LINE__, u"GetPrinterName Failed");
     return 0;
   }
   PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
   HANDLE administered = nullptr;
-  const BOOL opened = OpenPrinterW(name, &administered, &defaults);
-  LocalFree(name);
-  if (!opened) return 1;
+  if (!OpenPrinterW(name.c_str(), &administered, &defaults)) return 1;
   const DWORD written = SetPrinterDataW(administered, WriteTestValue, REG_DWORD, data, sizeof zero);
   ClosePrinter(administered);
   return written == ERROR_SUCCESS ? 0 : 1;

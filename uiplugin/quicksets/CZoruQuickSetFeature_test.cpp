@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "WindowRobot.h"
 #include "ZLogTestSupport.h"
 
+#include "common/diagnostics/VOZException.h"
 #include "common/ownership/RegistryKey.h"
 #include "common/printer/CRegistry.h"
 #include "ControllerTestSupport.h"
+#include "FailEachCall.h"
 #include "standin/CurrentUser.h"
 #include "uiplugin/colouradjust/CZoruAdvancedGrayscaleFeature.h"
 #include "standin/Faults.h"
@@ -418,6 +421,28 @@ TEST_F(QuickSetTest, TheSheetsMakeTheMachinesKeyOfThePrinterWideSetsForAnAdminis
   EXPECT_EQ(linesOfFeatureInit(),
             (std::vector<std::u16string>{u"General: SUCCESS: The " + key + u" key is created successfully"}));
   EXPECT_FALSE(quickSets->QuickSetFeatureList().empty());
+}
+
+// Memory running out at each allocation of the feature's start in turn, for a user who may change
+// the printer's data and for one who may not: whatever it answers, the start gives back every
+// block it took, the printer's name among them.
+TEST_F(QuickSetTest, ShortOfMemoryTheStartGivesBackThePrintersName) {
+  for (const bool restricted : {false, true}) {
+    SCOPED_TRACE(restricted ? "restricted" : "administrator");
+    BecomeUser(restricted ? u"alice" : administrator, restricted);
+    Open();
+    standin::testing::FailEachCallInTurn(standin::FaultKind::kAllocation, [&](uint64_t nth) {
+      CZoruQuickSetFeature started;
+      try {
+        const standin::testing::ArmedFault fault(standin::FaultKind::kAllocation, nth);
+        static_cast<void>(started.FeatureInit(Worker(), CZoruQuickSetFeature::QuickSetClass, nullptr));
+      } catch (const std::bad_alloc&) {
+        // The start gave up where memory ran out, as a C++ allocation says it,
+      } catch (const VOZException&) {
+        // or as the driver's own allocations say it.
+      }
+    });
+  }
 }
 
 TEST_F(QuickSetTest, ASetLeftByAChangeStaysChosenWithSaveAsUntilTheSettingsReturn) {
