@@ -84,8 +84,9 @@ const std::set<int> kLightnessAlone = {1492, 1498, 1505, 1527, 1514, 1515};
 const std::set<int> kGreyscaleAdjustments = {1707, 1518, 1549, 1494, 1550, 1510, 1511, 1512, 1709, 1723, 1710,
                                              1711, 1713, 1712, 1714, 1715, 1717, 1716, 1718, 1719, 1543, 1536,
                                              1544, 1537, 1545, 1538, 1491, 1535, 1519, 1088, 1514, 1515};
-// The size texts of the paper (paper page) and of the printed page (layout page).
+// The size texts of the paper and of the paper shown (paper page) and of the printed page (layout page).
 constexpr int kPaperDimensionsText = 1781;
+constexpr int kPaperSizeShownText = 1783;
 constexpr int kTargetDimensionsText = 1749;
 
 using sheettest::kPrinter;
@@ -543,32 +544,42 @@ TEST_F(PreferencesSheetRoadTest, TheHelpBesideTheClosedBorderlessBoxSaysWhy) {
   standin::ResetLocale();
 }
 
-// The pages opened on a devmode of A3 landscape show its sizes, not the defaults' (Letter).
-TEST_F(PreferencesSheetRoadTest, TheSizeTextsAreTheDevmodesPaper) {
-  std::vector<BYTE> stored = JobDevmode({{kPaperSize, "A3"}, {kFeatureOrientation, "Landscape"}});
-  bool shown = false;
-  standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
-    shown = true;
-    // The printed page's text stands after the resize mode's prefix, empty at full size.
-    const struct {
-      WORD page;
-      int control;
-      const char16_t* text;
-    } texts[] = {{kPaperPage, kPaperDimensionsText, u"16.54 x 11.69 in"},
-                 {kLayoutPage, kTargetDimensionsText, u"16.54 x 11.69 in"}};
-    for (const auto& expected : texts) {
-      const HWND page = ChoosePage(sheet, expected.page);
-      ASSERT_NE(page, nullptr);
-      WCHAR text[64] = {};
-      GetWindowTextW(GetDlgItem(page, expected.control), text, 64);
-      EXPECT_EQ(std::u16string(text), expected.text) << "page " << expected.page;
-    }
-    EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
-  });
-  LONG answer = 0;
-  Prompt(stored, &answer);
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(answer, IDCANCEL);
+// The pages opened on a devmode of A3 landscape show its sizes, not the defaults' (Letter), each
+// text in the unit stored for it, which is the region's: the paper's size shown on the paper page
+// as well as the paper's and the printed page's dimensions.
+TEST_F(PreferencesSheetRoadTest, TheSizeTextsAreTheDevmodesPaperInTheStoredUnit) {
+  const struct {
+    GEOID region;
+    const char16_t* text;
+  } regions[] = {{244, u"16.54 x 11.69 in"}, {94, u"420,00 x 297,00 mm"}};
+  for (const auto& region : regions) {
+    SCOPED_TRACE(region.region);
+    standin::SetUserGeoID(region.region);
+    std::vector<BYTE> stored = JobDevmode({{kPaperSize, "A3"}, {kFeatureOrientation, "Landscape"}});
+    bool shown = false;
+    standin::ExpectPropertySheet([&](standin::CommonPropertySheet& sheet) {
+      shown = true;
+      // The printed page's text stands after the resize mode's prefix, empty at full size.
+      const struct {
+        WORD page;
+        int control;
+      } texts[] = {
+          {kPaperPage, kPaperDimensionsText}, {kPaperPage, kPaperSizeShownText}, {kLayoutPage, kTargetDimensionsText}};
+      for (const auto& expected : texts) {
+        const HWND page = ChoosePage(sheet, expected.page);
+        ASSERT_NE(page, nullptr);
+        WCHAR text[64] = {};
+        GetWindowTextW(GetDlgItem(page, expected.control), text, 64);
+        EXPECT_EQ(std::u16string(text), region.text) << "page " << expected.page << " control " << expected.control;
+      }
+      EXPECT_EQ(sheet.Close(false), CPSUI_CANCEL);
+    });
+    LONG answer = 0;
+    Prompt(stored, &answer);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(answer, IDCANCEL);
+  }
+  standin::ResetLocale();
 }
 
 // A sheet cancelled, cancelled after an Apply it refused, or closed with an OK it refused hands

@@ -186,9 +186,10 @@ INSERT INTO CAP_FEATURES_INFO VALUES
 INSERT INTO CAP_OPTIONS_INFO VALUES
   (4237, 1, 'ApplicationFlags', 0, 0, 0, 2, '0', 0);
 
--- The options of the UI features. The dimension texts of the paper (4211) and the printed page
--- (4326) hold the inches text as option 1 and the millimetre text as option 2 from the start, so
--- that a unit stored with the settings is taken before the texts are built (4327 follows 4211).
+-- The options of the UI features. The dimension texts of the paper (4211, and 4327 the size shown
+-- on the layout page) and the printed page (4326) hold the inches text as option 1 and the
+-- millimetre text as option 2 from the start, so that a unit stored with the settings is taken
+-- before the texts are built.
 INSERT INTO CAP_OPTIONS_INFO VALUES
   (4115, 1, 'Fast', 0, 9600, 0, 2, '0', 0),
   (4115, 2, 'Normal', 0, 9601, 0, 2, '0', 0),
@@ -306,6 +307,7 @@ INSERT INTO CAP_OPTIONS_INFO VALUES
   (4326, 1, 'Dimensions', 0, 9710, 0, 2, '0', 0),
   (4326, 2, 'DimensionsMillimetres', 0, 9710, 0, 2, '0', 0),
   (4327, 1, 'Dimensions', 0, 9711, 0, 2, '0', 0),
+  (4327, 2, 'DimensionsMillimetres', 0, 9711, 0, 2, '0', 0),
   (4328, 1, 'Default', 0, 9712, 0, 2, '0', 0),
   (4328, 2, 'LineDrawings', 0, 9713, 0, 2, '0', 0),
   (4328, 3, 'Photos', 0, 9714, 0, 2, '0', 0),
