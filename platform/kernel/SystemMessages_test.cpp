@@ -4,6 +4,7 @@
 
 #include "standin/CurrentUser.h"
 #include "standin/DebugOutput.h"
+#include "standin/Locale.h"
 #include "winbase.h"
 
 namespace {
@@ -30,6 +31,44 @@ TEST(SystemMessagesTest, SystemMessageTable) {
   ASSERT_NE(allocated, nullptr);
   EXPECT_EQ(std::u16string(allocated, length).substr(0, 39), u"The system cannot find message text for");
   EXPECT_EQ(LocalFree(allocated), nullptr);
+}
+
+// A message in the language asked for; a neutral id asks for the user's UI language, then the
+// system's, then English; a language the table lacks is refused.
+TEST(SystemMessagesTest, MessagesInTheLanguageAskedFor) {
+  const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  const struct {
+    LANGID user;
+    LANGID system;
+    DWORD asked;
+    const char16_t* text;  // null: refused
+  } rows[] = {
+      {1033, 1033, 1031, u"Zugriff verweigert\r\n"},
+      {1033, 1033, 3079, u"Zugriff verweigert\r\n"},
+      {1031, 1031, 1033, u"Access is denied.\r\n"},
+      {1031, 1033, 0, u"Zugriff verweigert\r\n"},
+      {1031, 1033, LANG_USER_DEFAULT, u"Zugriff verweigert\r\n"},
+      {1036, 1031, 0, u"Zugriff verweigert\r\n"},
+      {1036, 1036, 0, u"Access is denied.\r\n"},
+      {1033, 1033, 1036, nullptr},
+  };
+  for (const auto& row : rows) {
+    standin::SetUserDefaultUILanguage(row.user);
+    standin::SetSystemDefaultUILanguage(row.system);
+    WCHAR buffer[256] = {};
+    SetLastError(0);
+    const DWORD length = FormatMessageW(flags, nullptr, ERROR_ACCESS_DENIED, row.asked, buffer, 256, nullptr);
+    if (row.text) {
+      EXPECT_EQ(std::u16string(buffer, length), row.text) << row.user << " " << row.asked;
+    } else {
+      EXPECT_EQ(length, 0u);
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_LANG_NOT_FOUND));
+    }
+  }
+  standin::ResetLocale();
+  WCHAR buffer[256] = {};
+  EXPECT_GT(FormatMessageW(flags, nullptr, 0x80070002, 1031, buffer, 256, nullptr), 0u);
+  EXPECT_EQ(std::u16string(buffer), u"Das System kann die angegebene Datei nicht finden.\r\n");
 }
 
 TEST(SystemMessagesTest, InsertsFromAStringSource) {

@@ -1,5 +1,6 @@
 #include "tools/ocelctl/CommandReport.h"
 
+#include "common/identity/DebugOverrides.h"
 #include "standin/CurrentUser.h"
 #include "standin/Spooler.h"
 #include "tools/ocelctl/FullDisk.h"
@@ -85,8 +86,13 @@ std::string CommandReport::OnlyAnAdministrator(ToolText does) {
 }
 
 std::string CommandReport::SystemError(DWORD code) {
+  // The system's words in the tool's language; in English where the system has none in it.
+  LANGID language = 0;
+  GetOverridableUILanguage(&language);
   WCHAR text[256] = {};
-  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, 256, nullptr);
+  constexpr DWORD kFlags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  if (FormatMessageW(kFlags, nullptr, code, language, text, 256, nullptr) == 0)
+    FormatMessageW(kFlags, nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, 256, nullptr);
   std::string narrow = WideToUtf8(text);
   while (!narrow.empty() && (narrow.back() == '\n' || narrow.back() == '\r')) narrow.pop_back();
   return ToolTexts::Text(ToolText::SystemError, {std::to_string(code)}) + (narrow.empty() ? "" : ": " + narrow);
