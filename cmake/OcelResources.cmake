@@ -15,5 +15,7 @@ function(ocel_add_resources target script)
     DEPFILE ${generated}.d
     COMMENT "Compiling resources ${script}"
     VERBATIM)
+  # Each script's blob has the same name: a program with several scripts compiles each on its own.
+  set_source_files_properties(${generated} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE ${generated})
 endfunction()

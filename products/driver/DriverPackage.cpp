@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "products/driver/DriverPackageContents.h"
+#include "products/driver/PackageTexts.h"
 #include "standin/Paths.h"
 
 namespace {
@@ -76,12 +77,12 @@ bool DriverPackage::IsInstalled() {
 
 std::string DriverPackage::Problem(const std::string& folder) {
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) return "there is no folder " + folder;
+  if (!std::filesystem::is_directory(folder, error)) return PackageTexts::Text(PackageText::NoFolder, {folder});
   std::vector<std::u16string> files = DependentFiles();
   files.insert(files.end(), {kDataFile, kConfigFile});
   if (!HostFileExists(folder, kCoreDriver)) files.push_back(kRenderPlugin);
   for (const std::u16string& file : files) {
-    if (!HostFileExists(folder, file)) return "its file " + Narrow(file) + " is missing";
+    if (!HostFileExists(folder, file)) return PackageTexts::Text(PackageText::FileMissing, {Narrow(file)});
   }
   const std::u16string ini = standin::WindowsPath(folder + "/" + Narrow(IniFile));
   std::u16string cabinet;
@@ -90,12 +91,11 @@ std::string DriverPackage::Problem(const std::string& folder) {
     WCHAR value[MAX_PATH] = {};
     GetPrivateProfileStringW(entry.section, entry.key, u"", value, MAX_PATH, ini.c_str());
     if (!value[0]) {
-      return "its file " + Narrow(IniFile) + " names no " + Narrow(entry.key) + " in its [" + Narrow(entry.section) +
-             "] section";
+      return PackageTexts::Text(PackageText::IniNamesNoEntry,
+                                {Narrow(IniFile), Narrow(entry.key), Narrow(entry.section)});
     }
     if (entry.fileOfThePackage && !HostFileExists(folder, value)) {
-      return "the file " + Narrow(value) + " that its " + Narrow(IniFile) + " names as " + Narrow(entry.key) +
-             " is missing";
+      return PackageTexts::Text(PackageText::NamedFileMissing, {Narrow(value), Narrow(IniFile), Narrow(entry.key)});
     }
     if (entry.key == std::u16string_view(kCabinetKey)) cabinet = value;
     if (entry.key == std::u16string_view(kDataFileKey)) dataFile = value;

@@ -13,6 +13,7 @@
 #include "common/zdf/CZDFManager.h"
 #include "common/zdf/CZoruCabExtraction.h"
 #include "products/driver/GpdResolutions.h"
+#include "products/driver/PackageTexts.h"
 #include "standin/Paths.h"
 
 namespace {
@@ -47,17 +48,18 @@ std::string ExtractionFault(const CZoruCabExtraction& extraction, DWORD error, c
                             const std::string& cabinet, const std::string& dataFile) {
   switch (extraction.LastOutcome()) {
     case CZoruCabExtraction::Outcome::MemberMissing:
-      return "its file " + cabinet + " holds no " + dataFile;
+      return PackageTexts::Text(PackageText::CabinetLacksDataFile, {cabinet, dataFile});
     case CZoruCabExtraction::Outcome::MemberUnwritten:
-      return "its data file " + dataFile + " cannot be taken out into " + scratch.parent_path().string() +
-             " to be checked: " +
-             (error == ERROR_DISK_FULL ? std::string("the disk that holds it is full; free space there")
-                                       : "error " + std::to_string(error));
+      return PackageTexts::Text(
+          PackageText::DataFileNotTakenOut,
+          {dataFile, scratch.parent_path().string(),
+           error == ERROR_DISK_FULL ? PackageTexts::Text(PackageText::DiskFullThere)
+                                    : PackageTexts::Text(PackageText::ErrorNumber, {std::to_string(error)})});
     case CZoruCabExtraction::Outcome::Extracted:
     case CZoruCabExtraction::Outcome::CabinetUnreadable:
       break;
   }
-  return "its file " + cabinet + " is damaged: no whole " + dataFile + " can be taken out of it";
+  return PackageTexts::Text(PackageText::CabinetDamaged, {cabinet, dataFile});
 }
 
 // The first resolution the data file offers that the description lacks, in words; empty when it
@@ -96,18 +98,18 @@ std::string DriverPackageContents::Problem(const std::string& folder, const std:
     return ExtractionFault(extraction, GetLastError(), scratch.Path(), FileNameText(cabinet), FileNameText(dataFile));
   }
   // The same test the driver's acquisition makes of the file before it builds anything from it,
-  // worded in English as the rest of this sentence is.
+  // worded in the UI language as the rest of this sentence is.
   if (const DataFileDefect fault = CZDFManager::DataFileFault(destination.c_str()); !fault.None()) {
-    return "its data file " + FileNameText(dataFile) + " in " + FileNameText(cabinet) +
-           " is damaged: " + fault.English();
+    return PackageTexts::Text(PackageText::PackageDataFileDamaged,
+                              {FileNameText(dataFile), FileNameText(cabinet), fault.Text()});
   }
   std::ifstream file(std::filesystem::path(folder) / FileNameText(description), std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   const std::vector<GpdResolutions::Dpi> listed = GpdResolutions::Read(text.str());
   if (const std::string missing = MissingResolution(extracted, listed); !missing.empty()) {
-    return "its printer description " + FileNameText(description) + " lacks the resolution " + missing +
-           " that its data file " + FileNameText(dataFile) + " offers";
+    return PackageTexts::Text(PackageText::ResolutionMissing,
+                              {FileNameText(description), missing, FileNameText(dataFile)});
   }
   return {};
 }

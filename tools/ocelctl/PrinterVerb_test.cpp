@@ -17,6 +17,7 @@
 #include "products/driver/DriverPackage.h"
 #include "tools/ocelctl/VerbTable.h"
 #include "standin/FunctionDiscovery.h"
+#include "standin/Locale.h"
 #include "standin/Paths.h"
 
 namespace {
@@ -98,20 +99,28 @@ TEST_F(PrinterVerbTest, ABrokenPackageIsRefusedAndEveryPrinterKeepsItsDriver) {
     text.erase(start, text.find("    }\n", start) + 6 - start);
     std::ofstream(folder / "QXI41LX.GPD", std::ios::trunc | std::ios::binary) << text;
   };
+  // What is named, in English and under the German UI.
   struct Case {
     Damage damage;
     std::string named;
+    std::string german;
   } cases[] = {
       {written("QXI41LX.INI", "garbage\n"),
-       "its file QXI41LX.INI names no ZORU_ZDF_CAB_FILE in its [ComponentFiles] section"},
+       "its file QXI41LX.INI names no ZORU_ZDF_CAB_FILE in its [ComponentFiles] section",
+       "seine Datei QXI41LX.INI nennt kein ZORU_ZDF_CAB_FILE in ihrem Abschnitt [ComponentFiles]"},
       {written("QXI41LX.INI", "[ComponentFiles]\nZORU_ZDF_CAB_FILE=NOWHERE.CAB\n"),
-       "the file NOWHERE.CAB that its QXI41LX.INI names as ZORU_ZDF_CAB_FILE is missing"},
-      {removed("ocelui.dll"), "its file ocelui.dll is missing"},
-      {removed("QXI41LX.GPD"), "its file QXI41LX.GPD is missing"},
-      {cutShort("QXI41LX.CAB", 15000), "its file QXI41LX.CAB is damaged: no whole LX44.ZDF can be taken out of it"},
-      {written("QXI41LX.CAB", "MSCF"), "its file QXI41LX.CAB is damaged: no whole LX44.ZDF can be taken out of it"},
+       "the file NOWHERE.CAB that its QXI41LX.INI names as ZORU_ZDF_CAB_FILE is missing",
+       "die Datei NOWHERE.CAB, die seine QXI41LX.INI als ZORU_ZDF_CAB_FILE nennt, fehlt"},
+      {removed("ocelui.dll"), "its file ocelui.dll is missing", "seine Datei ocelui.dll fehlt"},
+      {removed("QXI41LX.GPD"), "its file QXI41LX.GPD is missing", "seine Datei QXI41LX.GPD fehlt"},
+      {cutShort("QXI41LX.CAB", 15000), "its file QXI41LX.CAB is damaged: no whole LX44.ZDF can be taken out of it",
+       "seine Datei QXI41LX.CAB ist beschädigt: kein vollständiges LX44.ZDF kann daraus entpackt werden"},
+      {written("QXI41LX.CAB", "MSCF"), "its file QXI41LX.CAB is damaged: no whole LX44.ZDF can be taken out of it",
+       "seine Datei QXI41LX.CAB ist beschädigt: kein vollständiges LX44.ZDF kann daraus entpackt werden"},
       {without1200,
-       "its printer description QXI41LX.GPD lacks the resolution 1200 x 1200 dpi that its data file LX44.ZDF offers"},
+       "its printer description QXI41LX.GPD lacks the resolution 1200 x 1200 dpi that its data file LX44.ZDF offers",
+       "seiner Druckerbeschreibung QXI41LX.GPD fehlt die Auflösung 1200 x 1200 dpi, die seine Datendatei LX44.ZDF "
+       "anbietet"},
   };
   WCHAR directory[MAX_PATH] = {};
   DWORD needed = 0;
@@ -140,6 +149,11 @@ TEST_F(PrinterVerbTest, ABrokenPackageIsRefusedAndEveryPrinterKeepsItsDriver) {
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "ocelctl printer install-driver: cannot install the driver from " + broken.string() + ": " +
                                c.named + "; every printer keeps its driver\n");
+    standin::SetUserDefaultUILanguage(1031);
+    EXPECT_EQ(RunVerb({"install-driver", "--from", broken.string()}).err,
+              "ocelctl printer install-driver: der Treiber kann nicht aus " + broken.string() +
+                  " installiert werden: " + c.german + "; jeder Drucker behält seinen Treiber\n");
+    standin::ResetLocale();
     EXPECT_TRUE(driverFiles() == installed) << "the installed driver's files are as they were";
     for (const char* printer : {"LX44", "Plotter"}) {
       const Outcome shown = RunVerb({"show", printer});

@@ -1,6 +1,7 @@
 // The tool's own texts in the UI language: the messages of its verbs and the notes it sets beside
 // the driver's names, by the ids of ToolText.h, from the string table compiled into the program
-// (ocelctl.rsc, English and German), as the driver's texts come from its strings library.
+// (ocelctl.rsc, English and German; ProgramTexts), as the driver's texts come from its strings
+// library.
 #pragma once
 
 #include <initializer_list>
