@@ -263,5 +263,8 @@ std::string HostPath(LPCWSTR windowsPath) {
 std::string HostPath(const std::u16string& windowsPath) { return kernel::PathMapper::ToHost(windowsPath); }
 std::u16string WindowsPath(const std::string& hostPath) { return kernel::PathMapper::ToWindows(hostPath); }
 std::string DriveRoot(WCHAR driveLetter) { return kernel::PathMapper::DriveFolder(driveLetter); }
+DWORD HostPathError(int error, const std::string& hostPath) {
+  return kernel::PathMapper::ErrorFromErrno(error, hostPath);
+}
 
 }  // namespace standin

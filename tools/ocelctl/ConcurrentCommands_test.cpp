@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,8 @@
 
 #include "FreshSystemRootTest.h"
 #include "JobInputTestSupport.h"
+#include "standin/Locale.h"
+#include "standin/SystemRoot.h"
 #include "tools/ocelctl/VerbTable.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
@@ -261,6 +265,37 @@ TEST_F(ConcurrentCommandsTest, ConfigurationEditsAtOnceKeepBoth) {
              ASSERT_EQ(kExitOk, Here({"config", "set", "UserGeoID", "1" + round}).code);
              ASSERT_EQ(kExitOk, Here({"log", "enable"}).code);
            }});
+}
+
+// A command that waits past its patience for another's turn changes nothing and says so, in the
+// UI's language.
+TEST_F(ConcurrentCommandsTest, ACommandKeptWaitingTooLongChangesNothingAndSaysSo) {
+  // Another command's turn: the lock file held through a descriptor of its own.
+  const int other = open((standin::SystemRoot() + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  const std::chrono::seconds patience = Verb::Patience();
+  Verb::Patience() = std::chrono::seconds(2);
+  const struct {
+    LANGID language;
+    std::string said;
+  } rows[] = {
+      {1033, "ocelctl config set: another command has been changing the data of " + standin::SystemRoot() +
+                 " for 2 seconds; nothing was changed; try again\n"},
+      {1031, "ocelctl config set: ein anderer Befehl ändert seit 2 Sekunden die Daten von " + standin::SystemRoot() +
+                 "; nichts wurde geändert; versuchen Sie es noch einmal\n"},
+  };
+  for (const auto& row : rows) {
+    standin::SetUserDefaultUILanguage(row.language);
+    const Outcome refused = Here({"config", "set", "UserGeoID", "94"});
+    EXPECT_EQ(refused.code, kExitFailure);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, row.said);
+  }
+  standin::ResetLocale();
+  Verb::Patience() = patience;
+  close(other);
+  EXPECT_FALSE(Has(Here({"config", "show"}).out, "UserGeoID")) << "nothing was changed";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "tools/ocelctl/DebugConfigFile.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 namespace {
 
@@ -12,18 +13,18 @@ struct Key {
   const char* name;
   const char* pattern;
   unsigned long maximum;  // of a number; 0 for other values
-  const char* expected;
+  ToolText expected;
 };
 
 // The overrides are read as decimal numbers cut to 16 bits; only a lower-case "true" switches the
 // forced port on (any other text, "True" too, leaves it off); the logger takes the third number of
 // logs_debug as its mask and knows two targets.
 constexpr Key kKeys[] = {
-    {"LanguageID", "[0-9]{1,5}", 0xFFFF, "a language id from 0 to 65535, such as 1031"},
-    {"UserGeoID", "[0-9]{1,5}", 0xFFFF, "a geo id from 0 to 65535, such as 244 (0: the user's own)"},
-    {"ForceLocalPort", "true|false", 0, "true or false"},
-    {"logs_debug", "[0-9]{1,9},[0-9]{1,9},[0-9]{1,9}", 0, "three numbers such as 0,0,5 (see ocelctl log enable)"},
-    {"logs_output_target", "[01]", 0, "1 (the log file) or 0 (the debugger)"},
+    {"LanguageID", "[0-9]{1,5}", 0xFFFF, ToolText::ExpectsLanguageId},
+    {"UserGeoID", "[0-9]{1,5}", 0xFFFF, ToolText::ExpectsGeoId},
+    {"ForceLocalPort", "true|false", 0, ToolText::ExpectsTrueOrFalse},
+    {"logs_debug", "[0-9]{1,9},[0-9]{1,9},[0-9]{1,9}", 0, ToolText::ExpectsThreeNumbers},
+    {"logs_output_target", "[01]", 0, ToolText::ExpectsLogTarget},
 };
 
 const Key* FindKey(const std::string& name) {
@@ -34,7 +35,7 @@ const Key* FindKey(const std::string& name) {
 std::string UnknownKey(const std::string& name) {
   std::vector<std::string> names;
   for (const Key& key : kKeys) names.push_back(key.name);
-  return "unknown key \"" + name + "\" (" + CommandReport::Alternatives(names) + ")";
+  return ToolTexts::Text(ToolText::UnknownKey, {name, CommandReport::Alternatives(names)});
 }
 
 bool Fits(const Key& key, const std::string& value) {
@@ -62,7 +63,7 @@ std::vector<Verb::Action> ConfigVerb::Actions() {
 
 int ConfigVerb::Show(const Arguments&, const CommandReport& report, std::ostream& out) {
   DebugConfigFile config;
-  if (!config.Load()) return report.Failure("cannot read " + config.HostPath());
+  if (!config.Load()) return report.Failure(ToolTexts::Text(ToolText::FileNotRead, {config.HostPath()}));
   for (const auto& line : config.Lines()) out << line << "\n";
   return kExitOk;
 }
@@ -71,9 +72,9 @@ int ConfigVerb::Get(const Arguments& args, const CommandReport& report, std::ost
   const std::string& name = args.Operand(0);
   if (!FindKey(name)) return report.UsageError(UnknownKey(name));
   DebugConfigFile config;
-  if (!config.Load()) return report.Failure("cannot read " + config.HostPath());
+  if (!config.Load()) return report.Failure(ToolTexts::Text(ToolText::FileNotRead, {config.HostPath()}));
   const auto value = config.Get(name);
-  if (!value) return report.Failure(name + " is not set");
+  if (!value) return report.Failure(ToolTexts::Text(ToolText::KeyNotSet, {name}));
   out << *value << "\n";
   return kExitOk;
 }
@@ -83,10 +84,11 @@ int ConfigVerb::Set(const Arguments& args, const CommandReport& report, std::ost
   const std::string& value = args.Operand(1);
   const Key* key = FindKey(name);
   if (!key) return report.UsageError(UnknownKey(name));
-  if (!Fits(*key, value)) return report.UsageError(CommandReport::BadValue(name, value, key->expected));
+  if (!Fits(*key, value))
+    return report.UsageError(CommandReport::BadValue(name, value, ToolTexts::Text(key->expected)));
   const auto problem = DebugConfigFile::Edit([&](DebugConfigFile& config) { config.Set(name, value); });
   if (problem) return report.Failure(*problem);
-  out << name << " set to " << value << " in " << DebugConfigFile().HostPath() << "\n";
+  out << ToolTexts::Text(ToolText::KeySet, {name, value, DebugConfigFile().HostPath()}) << "\n";
   return kExitOk;
 }
 
@@ -99,6 +101,7 @@ int ConfigVerb::Unset(const Arguments& args, const CommandReport& report, std::o
     config.Unset(name);
   });
   if (problem) return report.Failure(*problem);
-  out << name << (wasSet ? " unset in " : " was not set in ") << DebugConfigFile().HostPath() << "\n";
+  out << ToolTexts::Text(wasSet ? ToolText::KeyUnset : ToolText::KeyWasNotSet, {name, DebugConfigFile().HostPath()})
+      << "\n";
   return kExitOk;
 }

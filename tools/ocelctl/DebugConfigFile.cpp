@@ -8,6 +8,7 @@
 
 #include "standin/Paths.h"
 #include "standin/RootGroup.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 DebugConfigFile::DebugConfigFile() : DebugConfigFile(standin::HostPath(u"C:\\ZLOG\\DIRORI.cfg")) {}
 
@@ -53,9 +54,9 @@ bool DebugConfigFile::Save() const {
 
 std::optional<std::string> DebugConfigFile::Edit(const std::function<void(DebugConfigFile&)>& edit) {
   DebugConfigFile config;
-  if (!config.Load()) return "cannot read " + config.HostPath();
+  if (!config.Load()) return ToolTexts::Text(ToolText::FileNotRead, {config.HostPath()});
   edit(config);
-  if (!config.Save()) return "cannot write " + config.HostPath();
+  if (!config.Save()) return ToolTexts::Text(ToolText::FileNotWritten, {config.HostPath()});
   return std::nullopt;
 }
 

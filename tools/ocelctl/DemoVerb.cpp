@@ -15,6 +15,7 @@
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "standin/Paths.h"
 
 std::string DemoVerb::Usage() const {
@@ -36,13 +37,16 @@ int DemoVerb::LoadDeliverables(std::ostream& out, std::ostream& err) {
     HMODULE module = LoadLibraryW(name);
     std::string shown(name, name + std::char_traits<char16_t>::length(name));
     if (!module) {
-      err << "  " << shown << ": not loaded (error " << GetLastError() << ")\n";
+      err << "  "
+          << ToolTexts::Text(ToolText::LibraryNotLoaded,
+                             {shown, ToolTexts::Text(ToolText::SystemError, {std::to_string(GetLastError())})})
+          << "\n";
       ++failures;
       continue;
     }
     WCHAR path[MAX_PATH] = {};
     GetModuleFileNameW(module, path, MAX_PATH);
-    out << "  " << shown << ": loaded and unloaded\n";
+    out << "  " << ToolTexts::Text(ToolText::LibraryLoaded, {shown}) << "\n";
     FreeLibrary(module);
   }
   return failures;
@@ -97,13 +101,14 @@ int DemoVerb::PrintSampleJobs(std::ostream& out, std::ostream& err) {
     const std::string name = std::filesystem::path(sample.file).stem().string() + ".prn";
     const std::string output = folder + "/" + name;
     // The print verb's report follows on the line: pages, bytes and the file's own path.
-    out << "  " << sample.file << " on " << sample.paper << (sample.landscape ? ", landscape" : ", portrait")
-        << ", to C:\\out\\" << name << ": ";
+    out << "  "
+        << ToolTexts::Text(sample.landscape ? ToolText::SampleLandscapeTo : ToolText::SamplePortraitTo,
+                           {sample.file, sample.paper, "C:\\out\\" + name});
     PrintVerb print;
     if (print.Run({SampleJobsFolder() + "/" + sample.file, "--printer", "LX44", "--paper", sample.paper,
                    "--orientation", sample.landscape ? "LANDSCAPE_CC270" : "PORTRAIT", "--output", output},
                   out, err) != kExitOk) {
-      out << "not printed\n";
+      out << ToolTexts::Text(ToolText::SampleNotPrinted) << "\n";
       ++failures;
     }
   }
@@ -122,8 +127,9 @@ int DemoVerb::SummariseLog(std::ostream& out, std::ostream& err) {
     std::smatch match;
     if (std::regex_search(line, match, kRecordStart)) ++perModule[match[1]];
   }
-  for (const auto& [module, count] : perModule) out << "  " << module << ": " << count << " records\n";
-  out << "  (ocelctl log show prints them)\n";
+  for (const auto& [module, count] : perModule)
+    out << "  " << ToolTexts::Text(ToolText::LogRecordsOf, {module, std::to_string(count)}) << "\n";
+  out << "  " << ToolTexts::Text(ToolText::LogShowPrintsThem) << "\n";
   return perModule.empty() ? 1 : 0;
 }
 
@@ -136,26 +142,27 @@ int DemoVerb::RunSteps(const Arguments&, const CommandReport& report, std::ostre
   // The demo switches the log on for its own run; the person's log configuration comes back after
   // it, whatever the steps did.
   FileSnapshot logConfiguration(DebugConfigFile().HostPath());
-  if (!logConfiguration.Taken()) return report.Failure("cannot read " + DebugConfigFile().HostPath());
+  if (!logConfiguration.Taken())
+    return report.Failure(ToolTexts::Text(ToolText::FileNotRead, {DebugConfigFile().HostPath()}));
   LogVerb log;
-  out << "== diagnostic log\n";
+  out << ToolTexts::Text(ToolText::DemoLogStep) << "\n";
   int failures = log.Run({"enable", "--level", "verbose"}, out, err) == kExitOk ? 0 : 1;
   if (failures == 0) {
-    out << "== libraries\n";
+    out << ToolTexts::Text(ToolText::DemoLibrariesStep) << "\n";
     failures += LoadDeliverables(out, err);
-    out << "== printer\n";
+    out << ToolTexts::Text(ToolText::DemoPrinterStep) << "\n";
     failures += AddSamplePrinter(out, err);
-    out << "== media\n";
+    out << ToolTexts::Text(ToolText::DemoMediaStep) << "\n";
     failures += LoadSampleMedia(out, err);
-    out << "== print\n";
+    out << ToolTexts::Text(ToolText::DemoPrintStep) << "\n";
     failures += PrintSampleJobs(out, err);
-    out << "== log\n";
+    out << ToolTexts::Text(ToolText::DemoRecordsStep) << "\n";
     failures += SummariseLog(out, err);
   }
   if (!logConfiguration.Restore()) {
-    report.Failure("cannot put the log configuration " + DebugConfigFile().HostPath() + " back as it was");
+    report.Failure(ToolTexts::Text(ToolText::LogConfigurationNotRestored, {DebugConfigFile().HostPath()}));
     ++failures;
   }
-  out << "== done: " << (failures ? "with failures" : "all steps passed") << "\n";
+  out << ToolTexts::Text(failures ? ToolText::DemoDoneWithFailures : ToolText::DemoDonePassed) << "\n";
   return failures ? kExitFailure : kExitOk;
 }

@@ -118,7 +118,12 @@ TEST_F(DemoVerbTest, LeavesTheLogConfigurationAsItFoundIt) {
     const Outcome& demo = run.outcome;
 
     EXPECT_EQ(demo.code, c.stepFails ? kExitFailure : kExitOk) << demo.out << demo.err;
-    EXPECT_NE(demo.out.find("== diagnostic log\nlogging enabled (mask 5, file)"), std::string::npos) << demo.out;
+    // A configuration that asks for German has the demo speak it.
+    const bool german = c.configuration && c.configuration->find("LanguageID=1031") != std::string::npos;
+    EXPECT_NE(demo.out.find(german ? "== Diagnoseprotokoll\nProtokoll eingeschaltet (Maske 5, file)"
+                                   : "== diagnostic log\nlogging enabled (mask 5, file)"),
+              std::string::npos)
+        << demo.out;
     if (c.stepFails) {
       EXPECT_NE(demo.err.find("ocelctl printer add: cannot install the driver from"), std::string::npos) << demo.err;
     }

@@ -13,6 +13,7 @@
 
 #include "tools/ocelctl/DebugConfigFile.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 #include "standin/Paths.h"
 
 namespace {
@@ -143,22 +144,23 @@ int LogVerb::Enable(const Arguments& args, const CommandReport& report, std::ost
   const std::string target = args.Value("--target").value_or("file");
   const std::vector<std::string> categories = args.Values("--category");
   if (MaskFor(level, {}) < 0)
-    return report.UsageError(
-        CommandReport::BadValue("--level", level, "0-5, exception, error, warning, general or verbose"));
+    return report.UsageError(CommandReport::BadValue("--level", level, ToolTexts::Text(ToolText::ExpectsLogLevel)));
   for (const std::string& category : categories) {
     if (MaskFor(level, {category}) < 0)
-      return report.UsageError(CommandReport::BadValue(
-          "--category", category, "undrventry, sqlqueries, memorymgt, performance, bidi or reserved"));
+      return report.UsageError(
+          CommandReport::BadValue("--category", category, ToolTexts::Text(ToolText::ExpectsLogCategory)));
   }
   if (target != "file" && target != "debugger")
-    return report.UsageError(CommandReport::BadValue("--target", target, "file or debugger"));
+    return report.UsageError(
+        CommandReport::BadValue("--target", target, ToolTexts::Text(ToolText::ExpectsFileOrDebugger)));
   const long long mask = MaskFor(level, categories);
   const auto problem = DebugConfigFile::Edit([&](DebugConfigFile& config) {
     config.Set("logs_debug", "0,0," + std::to_string(mask));
     config.Set("logs_output_target", target == "file" ? "1" : "0");
   });
   if (problem) return report.Failure(*problem);
-  out << "logging enabled (mask " << mask << ", " << target << ") in " << DebugConfigFile().HostPath() << "\n";
+  out << ToolTexts::Text(ToolText::LoggingEnabled, {std::to_string(mask), target, DebugConfigFile().HostPath()})
+      << "\n";
   return kExitOk;
 }
 
@@ -168,13 +170,13 @@ int LogVerb::Disable(const Arguments&, const CommandReport& report, std::ostream
     config.Unset("logs_output_target");
   });
   if (problem) return report.Failure(*problem);
-  out << "logging disabled\n";
+  out << ToolTexts::Text(ToolText::LoggingDisabled) << "\n";
   return kExitOk;
 }
 
 int LogVerb::Show(const Arguments& args, const CommandReport& report, std::ostream& out) {
   std::ifstream in(LogFile(u"zlog.csv"), std::ios::binary);
-  if (!in) return report.Failure("no log at " + LogFile(u"zlog.csv") + " (ocelctl log enable switches it on)");
+  if (!in) return report.Failure(ToolTexts::Text(ToolText::NoLog, {LogFile(u"zlog.csv")}));
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string text = Utf16LeToUtf8(bytes);
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -192,8 +194,12 @@ int LogVerb::Clear(const Arguments&, const CommandReport& report, std::ostream& 
   for (const char16_t* name : {u"zlog.csv", u"zlog_old.csv"}) {
     std::error_code error;
     std::filesystem::remove(LogFile(name), error);
-    if (error) return report.Failure("cannot remove " + LogFile(name) + ": " + error.message());
+    if (error) {
+      return report.Failure(ToolTexts::Text(
+          ToolText::FileNotRemoved,
+          {LogFile(name), CommandReport::SystemError(standin::HostPathError(error.value(), LogFile(name)))}));
+    }
   }
-  out << "log cleared\n";
+  out << ToolTexts::Text(ToolText::LogCleared) << "\n";
   return kExitOk;
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "FreshSystemRootTest.h"
+#include "standin/Locale.h"
 #include "standin/SystemRoot.h"
 #include "tools/ocelctl/VerbTable.h"
 
@@ -41,7 +42,8 @@ TEST_F(SystemRootCheckTest, EachKindOfUnusableRootIsNamed) {
     std::string problem;
   } cases[] = {
       {file, "the system root " + file + " is not a folder"},
-      {file + "/sub", "the system root " + file + "/sub cannot be made: Not a directory"},
+      {file + "/sub",
+       "the system root " + file + "/sub cannot be made: error 3: The system cannot find the path specified."},
       // Nobody, not even the administrator, makes files in /proc.
       {"/proc", "the system root /proc is not writable: "},
       {"/proc/ocel", "the system root /proc/ocel cannot be made: "},
@@ -55,6 +57,33 @@ TEST_F(SystemRootCheckTest, EachKindOfUnusableRootIsNamed) {
     EXPECT_NE(problem->find("(OCEL_SYSTEM_ROOT names the system root)"), std::string::npos) << *problem;
   }
   EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+// Under the German UI the problem, the platform's words for its cause and the hint are German.
+TEST_F(SystemRootCheckTest, UnderGermanEachProblemIsGerman) {
+  standin::SetUserDefaultUILanguage(1031);
+  const std::string file = FileInTheWay("file");
+  FileInTheWay("blocked/drives");
+  const std::string hint = " (OCEL_SYSTEM_ROOT nennt den Systemstamm)";
+  const struct {
+    std::string root;
+    std::string problem;
+  } cases[] = {
+      {file, "der Systemstamm " + file + " ist kein Ordner" + hint},
+      {file + "/sub", "der Systemstamm " + file +
+                          "/sub kann nicht angelegt werden: Fehler 3: Das System kann den angegebenen Pfad nicht "
+                          "finden." +
+                          hint},
+      {Root() + "/blocked", "der Systemstamm " + Root() + "/blocked kann seinen Ordner " + Root() +
+                                "/blocked/drives/c/Windows/System32 nicht aufnehmen: Fehler 3: Das System kann den "
+                                "angegebenen Pfad nicht finden." +
+                                hint},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SystemRootCheck::Problem(c.root), c.problem);
+  EXPECT_EQ(
+      SystemRootCheck::Problem("/proc")->rfind("in den Systemstamm /proc kann nicht geschrieben werden: Fehler ", 0),
+      0u);
+  standin::ResetLocale();
 }
 
 // Every command that needs the root says what is wrong with it, exit code 1, and changes nothing.

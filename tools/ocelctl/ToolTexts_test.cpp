@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <numeric>
 #include <regex>
 #include <set>
 
 #include "FreshSystemRootTest.h"
+#include "common/strings/ProgramTexts.h"
+#include "products/driver/PackageTexts.h"
 #include "standin/Locale.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
@@ -25,17 +28,20 @@ std::multiset<std::string> Places(const std::string& text) {
   return places;
 }
 
-// Every text of the table is there in German too, a German of its own (a missing one would fall
-// back to the English), and takes the same words.
+// Every text of the tool's table and of the driver package's is there in German too, a German of
+// its own (a missing one would fall back to the English), and takes the same words.
 TEST(ToolTextsTest, EveryTextIsInEnglishAndGermanWithTheSameWords) {
   int texts = 0;
-  for (unsigned id = 0; id < 1024; ++id) {
+  std::vector<unsigned> ids(1024);
+  std::iota(ids.begin(), ids.end(), 0u);
+  for (unsigned id = static_cast<unsigned>(PackageText::NoFolder); id < 2048; ++id) ids.push_back(id);
+  for (const unsigned id : ids) {
     standin::SetUserDefaultUILanguage(1033);
-    const std::string english = ToolTexts::Text(static_cast<ToolText>(id));
+    const std::string english = ProgramTexts::Text(id);
     if (english == "#" + std::to_string(id)) continue;
     ++texts;
     standin::SetUserDefaultUILanguage(1031);
-    const std::string german = ToolTexts::Text(static_cast<ToolText>(id));
+    const std::string german = ProgramTexts::Text(id);
     EXPECT_NE(german, english) << id;
     std::multiset<std::string> englishPlaces = Places(english);
     std::multiset<std::string> germanPlaces = Places(german);
@@ -46,6 +52,8 @@ TEST(ToolTextsTest, EveryTextIsInEnglishAndGermanWithTheSameWords) {
   }
   standin::ResetLocale();
   EXPECT_GT(texts, 100);
+  EXPECT_EQ(PackageTexts::Text(PackageText::ResolutionMissing, {"a", "b", "c"}),
+            "its printer description a lacks the resolution b that its data file c offers");
 }
 
 TEST(ToolTextsTest, WordsFillTheirPlacesAndListsAreJoinedInTheLanguage) {

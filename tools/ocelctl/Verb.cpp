@@ -10,6 +10,13 @@
 #include "tools/ocelctl/CommandErrorLog.h"
 #include "tools/ocelctl/DriverMessages.h"
 #include "tools/ocelctl/SystemRootCheck.h"
+#include "tools/ocelctl/ToolTexts.h"
+
+std::chrono::seconds& Verb::Patience() {
+  // Long enough for any other command to end; a command stuck longer is not waited for.
+  static std::chrono::seconds patience{300};
+  return patience;
+}
 
 int Verb::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CommandErrorLog errors(err);
@@ -40,14 +47,12 @@ int Verb::RunAction(const std::vector<std::string>& args, std::ostream& out, std
   if (const auto rootProblem = SystemRootCheck::Problem()) return report.Failure(*rootProblem);
   if (action->administers && CommandReport::MayNotAdminister())
     return report.Failure(CommandReport::OnlyAnAdministrator(*action->administers));
-  // Long enough for any other command to end; a command stuck longer is not waited for.
-  constexpr std::chrono::seconds kPatience{300};
   std::optional<standin::RegistryCommandLock> turn;
   if (ChangesStoredData()) {
-    turn.emplace(kPatience);
+    turn.emplace(Patience());
     if (!turn->Held())
-      return report.Failure("another command has been changing the data of " + standin::SystemRoot() + " for " +
-                            std::to_string(kPatience.count()) + " seconds; nothing was changed; try again");
+      return report.Failure(ToolTexts::Text(ToolText::AnotherCommandChanging,
+                                            {standin::SystemRoot(), std::to_string(Patience().count())}));
   }
   // The command is the tool's entry into the libraries' roads (the devmode-model bridge, the render
   // host), and runs as an exported entry does: an exception that ends it, out of memory or a
@@ -59,7 +64,8 @@ int Verb::RunAction(const std::vector<std::string>& args, std::ostream& out, std
   const int code = GuardedEntry(entry, [&] { return action->run(*parsed, report, out); });
   // What a command writes is its result: output that could not be written whole (the stream ran
   // out of memory, or its file or pipe refused it) fails the command.
-  if (code == kExitOk && !out.flush()) return report.Failure("its output could not be written whole");
+  if (code == kExitOk && !out.flush()) return report.Failure(ToolTexts::Text(ToolText::OutputNotWhole));
   if (code != kEndedByException) return code;
-  return report.Failure(GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? "out of memory" : "an internal error ended it");
+  return report.Failure(ToolTexts::Text(GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? ToolText::OutOfMemory
+                                                                                  : ToolText::EndedByInternalError));
 }

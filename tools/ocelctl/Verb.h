@@ -1,6 +1,7 @@
 // One verb of the command-line tool ("ocelctl <verb> [action] ...").
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -30,6 +31,9 @@ class Verb {
   // does the action run, so a verb changes nothing when either is wrong. A command that fails
   // leaves every line it wrote to err in the diagnostic log too (CommandErrorLog).
   int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+  // How long a command that changes stored data waits for another process's command to end before
+  // it gives up; tests shorten it.
+  static std::chrono::seconds& Patience();
 
  protected:
   using ActionRun = std::function<int(const Arguments&, const CommandReport&, std::ostream& out)>;

@@ -22,5 +22,8 @@ std::string HostPath(const std::u16string& windowsPath);
 std::u16string WindowsPath(const std::string& hostPath);
 // The host folder of a drive letter (created when missing).
 std::string DriveRoot(WCHAR driveLetter);
+// The platform's error for an errno of a host call on the host path, as its file functions give
+// it (ENOENT is ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND, EACCES ERROR_ACCESS_DENIED, ...).
+DWORD HostPathError(int error, const std::string& hostPath);
 
 }  // namespace standin
