@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/identity/DebugOverrides.h"
+#include "common/strings/Utf8.h"
 
 namespace {
 
@@ -34,21 +35,12 @@ std::u16string Entry(UINT id, LANGID language) {
   return text;
 }
 
-std::string Utf8(const std::u16string& text) {
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(size > 0 ? size : 0, '\0');
-  if (size > 0)
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr, nullptr);
-  return narrow;
-}
-
 // The text in the language, else in the main language of its kind, else in English.
 std::string Lookup(UINT id, LANGID language) {
   for (const LANGID tried :
        {language, static_cast<LANGID>(MAKELANGID(PRIMARYLANGID(language), SUBLANG_DEFAULT)), kEnglishUnitedStates}) {
     const std::u16string text = Entry(id, tried);
-    if (!text.empty()) return Utf8(text);
+    if (!text.empty()) return Utf8FromUtf16(text);
   }
   // Only a program built without the table gets here.
   return "#" + std::to_string(id);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/strings/Utf8.h"
+
 std::u16string Utf8ToWide(const std::string& text) {
   if (text.empty()) return {};
   const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -11,15 +13,7 @@ std::u16string Utf8ToWide(const std::string& text) {
   return wide;
 }
 
-std::string WideToUtf8(const std::u16string& text) {
-  if (text.empty()) return {};
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(size > 0 ? size : 0, '\0');
-  if (size > 0)
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr, nullptr);
-  return narrow;
-}
+std::string WideToUtf8(const std::u16string& text) { return Utf8FromUtf16(text); }
 
 std::string WideToUtf8(LPCWSTR text) { return text ? WideToUtf8(std::u16string(text)) : std::string(); }
 
