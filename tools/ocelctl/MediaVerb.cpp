@@ -156,7 +156,7 @@ std::optional<standin::HostIoInput> MediaVerb::ParseInput(const std::string& tex
   while (start < text.size()) {
     const size_t equals = text.find('=', start);
     if (equals == std::string::npos) {
-      error = "expected key=value in \"" + text.substr(start) + "\"";
+      error = ToolTexts::Text(ToolText::ExpectsKeyAndValue, {text.substr(start)});
       return std::nullopt;
     }
     const std::string key = text.substr(start, equals - start);
@@ -192,11 +192,11 @@ std::optional<standin::HostIoInput> MediaVerb::ParseInput(const std::string& tex
       understood = ParseNumber(value, number) && number >= 0;
       input.calibration = static_cast<DWORD>(number);
     } else {
-      error = "unknown item \"" + key + "\"";
+      error = ToolTexts::Text(ToolText::UnknownInputItem, {key});
       return std::nullopt;
     }
     if (!understood) {
-      error = "bad value \"" + value + "\" for " + key;
+      error = ToolTexts::Text(ToolText::BadItemValue, {value, key});
       return std::nullopt;
     }
   }
@@ -232,13 +232,14 @@ int MediaVerb::Set(const Arguments& args, const CommandReport& report, std::ostr
   for (const std::string& name : args.Values("--fail")) {
     const auto call = kCalls.find(name);
     if (call == kCalls.end())
-      return report.UsageError(CommandReport::BadValue("--fail", name, "a call is context, timeout, media or info"));
+      return report.UsageError(CommandReport::BadValue("--fail", name, ToolTexts::Text(ToolText::ExpectsCall)));
     printer.failingCalls |= call->second;
   }
   if (const auto milliseconds = args.Value("--answer-ms")) {
     long long number = 0;
     if (!ParseNumber(*milliseconds, number) || number < 0 || number > 0xFFFFFFFFLL)
-      return report.UsageError(CommandReport::BadValue("--answer-ms", *milliseconds, "a number of milliseconds"));
+      return report.UsageError(
+          CommandReport::BadValue("--answer-ms", *milliseconds, ToolTexts::Text(ToolText::ExpectsMilliseconds)));
     printer.answerMilliseconds = static_cast<DWORD>(number);
   }
   std::string problem;
@@ -246,12 +247,14 @@ int MediaVerb::Set(const Arguments& args, const CommandReport& report, std::ostr
   auto service = OpenPrinterService(printerName, problem);
   if (!service) return report.Failure(problem);
   if (!standin::SetHostIoPrinter(Utf8ToWide(printerName), printer))
-    return report.Failure("the device state of printer \"" + printerName + "\" cannot be written");
+    return report.Failure(ToolTexts::Text(ToolText::DeviceStateNotWritten, {printerName}));
   EnsureHostIoLibrary();
   // The driver's cache would hide the new media for a few seconds.
   CHstIOWrapper(service.get()).SetBidiTimestamp(TRUE, CHstIOWrapper::TimestampBoth);
-  out << "printer " << printerName << " reports " << printer.inputs.size() << " input"
-      << (printer.inputs.size() == 1 ? "" : "s") << "\n";
+  out << (printer.inputs.size() == 1
+              ? ToolTexts::Text(ToolText::ReportsOneInput, {printerName})
+              : ToolTexts::Text(ToolText::ReportsInputs, {printerName, std::to_string(printer.inputs.size())}))
+      << "\n";
   return kExitOk;
 }
 
@@ -260,7 +263,7 @@ int MediaVerb::Show(const Arguments& args, const CommandReport& report, std::ost
   // Sizes in the region's unit unless another is asked for.
   const std::string unitName = args.Value("--unit").value_or(RegionalNumbers::Metric() ? "mm" : "in");
   if (unitName != "in" && unitName != "mm")
-    return report.UsageError(CommandReport::BadValue("--unit", unitName, "in or mm"));
+    return report.UsageError(CommandReport::BadValue("--unit", unitName, ToolTexts::Text(ToolText::ExpectsInOrMm)));
   const DWORD unit = unitName == "in" ? CHstIOWrapper::UnitInches : 0;
   std::string problem;
   const DataFileConnectionUse dataFileUse;
@@ -295,25 +298,27 @@ int MediaVerb::Custom(const Arguments& args, const CommandReport& report, std::o
   const std::string id = args.Value("--id").value_or("");
   // The identifier names the medium's subkey: it must be one name.
   if (id.empty() || id.size() >= 260 || id.find_first_of("\\/") != std::string::npos)
-    return report.UsageError(CommandReport::BadValue("--id", id, "the medium's identifier, one name"));
+    return report.UsageError(CommandReport::BadValue("--id", id, ToolTexts::Text(ToolText::ExpectsMediumId)));
   const std::string category = args.Value("--category").value_or("CUSTOM");
   if (category != "CUSTOM" && category != "QX_EXTENDED_MEDIA")
-    return report.UsageError(CommandReport::BadValue("--category", category, "CUSTOM or QX_EXTENDED_MEDIA"));
+    return report.UsageError(
+        CommandReport::BadValue("--category", category, ToolTexts::Text(ToolText::ExpectsMediumCategory)));
   const std::string like = args.Value("--like").value_or("");
   long long number = 0;
   if (!like.empty() && (!ParseNumber(like, number) || number < 0))
-    return report.UsageError(CommandReport::BadValue("--like", like, "a media type's number"));
+    return report.UsageError(
+        CommandReport::BadValue("--like", like, ToolTexts::Text(ToolText::ExpectsMediaTypeNumber)));
   PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
   HANDLE opened = nullptr;
   std::u16string name = Utf8ToWide(printerName);
   if (!OpenPrinterW(name.data(), &opened, &defaults))
-    return report.Failure("printer \"" + printerName + "\" cannot be opened to change its paper list");
+    return report.Failure(ToolTexts::Text(ToolText::PaperListNotOpened, {printerName}));
   const PrinterHandle printer(opened);
   const std::u16string key = u"PaperList\\" + Utf8ToWide(id);
   if (args.Has("--remove")) {
     if (DeletePrinterKeyW(printer.get(), key.c_str()) != ERROR_SUCCESS)
-      return report.Failure("printer \"" + printerName + "\" has no custom medium \"" + id + "\"");
-    out << "printer " << printerName << " no longer lists custom medium " << id << "\n";
+      return report.Failure(ToolTexts::Text(ToolText::NoCustomMedium, {printerName, id}));
+    out << ToolTexts::Text(ToolText::NoLongerListsCustomMedium, {printerName, id}) << "\n";
     return kExitOk;
   }
   const auto Write = [&](LPCWSTR value, const std::string& text) {
@@ -325,8 +330,8 @@ int MediaVerb::Custom(const Arguments& args, const CommandReport& report, std::o
   if (!Write(u"Id", id) || !Write(u"CategoryId", category) ||
       (args.Value("--name") && !Write(u"Name", *args.Value("--name"))) ||
       (!like.empty() && !Write(u"OriginalPaperId", like)))
-    return report.Failure("the paper list of printer \"" + printerName + "\" cannot be written");
-  out << "printer " << printerName << " lists custom medium " << id << "\n";
+    return report.Failure(ToolTexts::Text(ToolText::PaperListNotWritten, {printerName}));
+  out << ToolTexts::Text(ToolText::ListsCustomMedium, {printerName, id}) << "\n";
   return kExitOk;
 }
 
@@ -334,6 +339,6 @@ int MediaVerb::Clear(const Arguments& args, const CommandReport& report, std::os
   const std::string& printerName = args.Operand(0);
   if (const auto problem = PrinterCheck::Problem(printerName)) return report.Failure(*problem);
   standin::RemoveHostIoPrinter(Utf8ToWide(printerName));
-  out << "printer " << printerName << " reports no media\n";
+  out << ToolTexts::Text(ToolText::ReportsNoMedia, {printerName}) << "\n";
   return kExitOk;
 }

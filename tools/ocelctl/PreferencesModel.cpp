@@ -52,7 +52,7 @@ PreferencesModel::~PreferencesModel() {
 std::string PreferencesModel::Open() {
   m_core = standin::UnidrvUI::Open(m_name);
   if (m_core == nullptr || !OpenPrinterW(m_name.c_str(), &m_printer, nullptr)) {
-    return "the driver of printer \"" + WideToUtf8(m_name) + "\" cannot be loaded";
+    return ToolTexts::Text(ToolText::DriverNotLoaded, {WideToUtf8(m_name)});
   }
   // A core driver without a helper keeps its own colour mode.
   if (m_core->CoreHelper() != nullptr) {

@@ -5,6 +5,7 @@
 
 #include "tools/ocelctl/CommandReport.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 std::optional<std::string> PrinterCheck::Problem(const std::string& name) {
   std::u16string wide = Utf8ToWide(name);
@@ -15,5 +16,5 @@ std::optional<std::string> PrinterCheck::Problem(const std::string& name) {
   }
   const DWORD error = wide.empty() ? ERROR_INVALID_PRINTER_NAME : GetLastError();
   if (error == ERROR_INVALID_PRINTER_NAME) return CommandReport::PrinterNotFound(name);
-  return "cannot open printer \"" + name + "\": " + CommandReport::SystemError(error);
+  return ToolTexts::Text(ToolText::PrinterNotOpenedBecause, {name, CommandReport::SystemError(error)});
 }

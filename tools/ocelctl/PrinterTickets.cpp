@@ -11,6 +11,7 @@
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 PrinterTickets::PrinterTickets(const std::string& printerName) : m_name(Utf8ToWide(printerName)) {}
 
@@ -24,13 +25,13 @@ std::string PrinterTickets::Open() {
   if (const auto missing = PrinterCheck::Problem(WideToUtf8(m_name))) return *missing;
   m_comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   m_driver = standin::UnidrvUI::Open(m_name);
-  if (m_driver == nullptr) return "the driver of printer \"" + WideToUtf8(m_name) + "\" cannot be loaded";
+  if (m_driver == nullptr) return ToolTexts::Text(ToolText::DriverNotLoaded, {WideToUtf8(m_name)});
   m_provider = standin::UnidrvTicketProvider::Open(*m_driver);
   if (m_provider == nullptr) {
-    return "the PrintTicket provider of printer \"" + WideToUtf8(m_name) + "\" cannot be set up";
+    return ToolTexts::Text(ToolText::TicketProviderNotSetUp, {WideToUtf8(m_name)});
   }
   if (m_provider->PluginProvider() == nullptr) {
-    return "the driver of printer \"" + WideToUtf8(m_name) + "\" has no PrintTicket provider";
+    return ToolTexts::Text(ToolText::NoTicketProvider, {WideToUtf8(m_name)});
   }
   return std::string();
 }
@@ -66,18 +67,20 @@ std::string PrinterTickets::ParseProblem(IXMLDOMDocument2* document) {
   OwnedBstr text(reason);
   const std::string why = WideToUtf8(BstrText(text.get()));
   if (why.empty()) return std::string();
-  return (error->get_line(&line) == S_OK && line > 0 ? ": line " + std::to_string(line) : std::string()) + ": " + why;
+  return (error->get_line(&line) == S_OK && line > 0 ? ToolTexts::Text(ToolText::AtLine, {std::to_string(line)})
+                                                     : std::string()) +
+         ": " + why;
 }
 
 std::string PrinterTickets::Load(const std::string& path, OwnedInterface<IXMLDOMDocument2>& document) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) return "cannot read \"" + path + "\"";
+  if (!file) return ToolTexts::Text(ToolText::FileNotReadQuoted, {path});
   std::string text;
   char chunk[65536];
   while (file.read(chunk, sizeof(chunk)) || file.gcount() > 0) {
     text.append(chunk, static_cast<size_t>(file.gcount()));
     if (text.size() > MaxTicketBytes)
-      return "\"" + path + "\" is larger than " + std::to_string(MaxTicketBytes) + " bytes";
+      return ToolTexts::Text(ToolText::FileLargerThan, {path, std::to_string(MaxTicketBytes)});
   }
   return LoadText(std::move(text), path, document);
 }
@@ -88,14 +91,14 @@ std::string PrinterTickets::LoadText(std::string text, const std::string& path,
   // A name with a byte that is no UTF-8 would reach the driver as another name.
   if (!text.empty() &&
       MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0) == 0) {
-    return "\"" + path + "\" is not UTF-8 text";
+    return ToolTexts::Text(ToolText::FileNotUtf8, {path});
   }
   document = NewDocument();
-  if (!document) return "no XML document can be made";
+  if (!document) return ToolTexts::Text(ToolText::NoXmlDocument);
   OwnedBstr xml = MakeBstr(Utf8ToWide(text));
   VARIANT_BOOL loaded = VARIANT_FALSE;
   if (document.get()->loadXML(xml.get(), &loaded) != S_OK || loaded != VARIANT_TRUE) {
-    return "\"" + path + "\" is not a well-formed XML document" + ParseProblem(document.get());
+    return ToolTexts::Text(ToolText::NotWellFormedXml, {path, ParseProblem(document.get())});
   }
   return std::string();
 }

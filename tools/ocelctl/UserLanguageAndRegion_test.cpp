@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "FreshSystemRootTest.h"
 #include "standin/Locale.h"
+#include "tools/ocelctl/VerbTable.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
@@ -24,7 +26,9 @@ const std::regex kEnglishWords(
     R"(\b(the|of|is|are|not|and|or|with|from|printer|saved|added|written|deleted|stored|predefined|everyone|)"
     R"(yours|unknown|missing|bad|expected|cannot|width|length|inches|media|which|has|its|see|usage|)"
     R"(forms?|server|user|driver|port|local|yes|no|bin|resolution|landscape|portrait|)"
-    R"(extent|smallest|largest|ready|model|reported|degrees|at most|preview|concept|typed|none)\b)",
+    R"(extent|smallest|largest|ready|model|reported|degrees|at most|preview|concept|typed|none|)"
+    R"(set|unset|logging|enabled|disabled|cleared|loaded|records|done|passed|steps|root|folder|writable|another|)"
+    R"(command|again|reports|lists|inputs?|custom|longer|read|remove|key|library|diagnostic|on|to)\b)",
     std::regex::icase);
 // A number with a decimal point ("8.27"), not a version or a file's name ("1.0.0.0", "a.prn").
 const std::regex kDecimalPoint(R"((^|[^\d.])\d+\.\d+($|[^\d.]))");
@@ -74,6 +78,28 @@ class UserLanguageAndRegionTest : public standin::testing::FreshSystemRootTest {
         {"printer"},
         {"printer", "show"},
         {"preferences", "P", "--png", Root() + "/sheets"},
+        {"properties", "P", "--png", Root() + "/sheets"},
+        {"ticket", "P", "--from", Root() + "/keines.xml"},
+        {"capabilities", "Niemand"},
+        {"printer", "list"},
+        {"printer", "install-driver", "--from", Root() + "/keines"},
+        {"media", "set", "P", "--input", "kind=roll,index=1,width=36in,id=1,name=Normalpapier"},
+        {"media", "custom", "P", "--id", "{00000000-0000-0000-0000-000000000001}", "--name", "Eigenes"},
+        {"media", "custom", "P", "--id", "{00000000-0000-0000-0000-000000000001}", "--remove"},
+        {"media", "clear", "P"},
+        {"config", "set", "LanguageID", m_language},
+        {"config", "get", "LanguageID"},
+        {"config", "show"},
+        {"config", "unset", "LanguageID"},
+        {"config", "get", "LanguageID"},
+        {"config", "set", "Sprache", "1"},
+        {"config", "set", "UserGeoID", "Deutschland"},
+        {"log", "show"},
+        {"log", "enable", "--level", "laut"},
+        {"log", "enable"},
+        {"log", "disable"},
+        {"log", "clear"},
+        {"demo"},
     };
   }
 
@@ -91,14 +117,17 @@ class UserLanguageAndRegionTest : public standin::testing::FreshSystemRootTest {
   }
 
   // The part of a line a person reads: not the commands and their words, the names given on it,
-  // file paths, nor the product data's values as the data file holds them.
+  // file paths, the product data's values as the data file holds them, nor the log's records.
   static std::string Read(const std::string& line) {
     std::string read = line.substr(line.find("-> ") + 3);
     if (std::regex_search(read, std::regex(R"(^  \d+=)"))) return std::string();
+    // The log's records are what the libraries wrote, shown as stored.
+    if (std::regex_search(read, std::regex(R"(^\d+/\d+/\d+,)"))) return std::string();
     // The command's words: after "ocelctl", a verb's actions and the capabilities' names.
     const std::string words =
         "(help|printer|forms|options|quickset|devcaps|media|preview|print|add|show|list|set-port|remove|"
-        "install-driver|delete|save|apply)";
+        "install-driver|delete|save|apply|config|get|set|unset|log|enable|disable|clear|demo|ticket|capabilities|"
+        "properties|preferences|custom)";
     read = std::regex_replace(read, std::regex(R"(\bocelctl(\s+)" + words + ")*"), "");
     read = std::regex_replace(read, std::regex("\\(" + words + "(, " + words + ")* oder " + words + "\\)"), "");
     read = std::regex_replace(
@@ -115,12 +144,21 @@ class UserLanguageAndRegionTest : public standin::testing::FreshSystemRootTest {
   }
 
   std::string m_typedSize;
+  std::string m_language;
 };
+
+// The commands run every verb of the tool: a verb added to it is added to them.
+TEST_F(UserLanguageAndRegionTest, TheCommandsRunEveryVerb) {
+  std::set<std::string> run;
+  for (const std::vector<std::string>& command : Commands()) run.insert(command.front());
+  for (const std::string& verb : VerbTable::Ocelctl().Names()) EXPECT_EQ(run.count(verb), 1u) << verb;
+}
 
 TEST_F(UserLanguageAndRegionTest, UnderGermanInGermanyEveryLineIsGermanInMillimetresWithDecimalCommas) {
   standin::SetUserDefaultUILanguage(1031);
   standin::SetUserGeoID(94);
   m_typedSize = "914,4x3000mm";
+  m_language = "1031";
   const std::vector<std::string> lines = Lines();
   std::string all;
   for (const std::string& line : lines) {
@@ -136,12 +174,23 @@ TEST_F(UserLanguageAndRegionTest, UnderGermanInGermanyEveryLineIsGermanInMillime
   EXPECT_TRUE(Has(all, "Breite mm  Länge mm  Breite Zoll  Länge Zoll")) << all;
   EXPECT_TRUE(Has(all, "Schnelleinstellung \"Meine\" gespeichert (für alle)")) << all;
   EXPECT_TRUE(Has(all, "der Drucker macht höchstens 999 Kopien, nicht 1000")) << all;
+  // The driver package's reasons, the media, the configuration, the log and the demo.
+  EXPECT_TRUE(Has(all, " installiert werden: es gibt keinen Ordner " + Root() +
+                           "/keines; jeder Drucker behält seinen "
+                           "Treiber\n"))
+      << all;
+  EXPECT_TRUE(Has(all, "-> Drucker P meldet 1 Zufuhr\n")) << all;
+  EXPECT_TRUE(Has(all, "-> ocelctl config get: LanguageID ist nicht gesetzt\n")) << all;
+  EXPECT_TRUE(Has(all, "-> ocelctl log show: kein Protokoll unter ")) << all;
+  EXPECT_TRUE(Has(all, "-> Protokoll geleert\n")) << all;
+  EXPECT_TRUE(Has(all, "-> == fertig: alle Schritte gelungen\n")) << all;
 }
 
 TEST_F(UserLanguageAndRegionTest, UnderEnglishInTheUnitedStatesSizesAreInchesWithDecimalPoints) {
   standin::SetUserDefaultUILanguage(1033);
   standin::SetUserGeoID(244);
   m_typedSize = "914.4x3000mm";
+  m_language = "1033";
   std::string all;
   for (const std::string& line : Lines()) {
     all += line + "\n";

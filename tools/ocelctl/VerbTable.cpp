@@ -48,6 +48,12 @@ VerbTable VerbTable::Ocelctl() {
 
 void VerbTable::Add(std::unique_ptr<Verb> verb) { m_verbs.push_back(std::move(verb)); }
 
+std::vector<std::string> VerbTable::Names() const {
+  std::vector<std::string> names;
+  for (const auto& verb : m_verbs) names.push_back(verb->Name());
+  return names;
+}
+
 Verb* VerbTable::Find(const std::string& name) const {
   auto it = std::find_if(m_verbs.begin(), m_verbs.end(), [&](const auto& v) { return v->Name() == name; });
   return it == m_verbs.end() ? nullptr : it->get();

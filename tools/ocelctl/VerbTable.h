@@ -15,6 +15,8 @@ class VerbTable {
   static VerbTable Ocelctl();
 
   void Add(std::unique_ptr<Verb> verb);
+  // The verbs' names, in the order of the help.
+  std::vector<std::string> Names() const;
   // Runs "ocelctl args...": --help, "help [verb]", or a verb with its arguments. Help goes to out;
   // a "--help" or "-h" among a verb's arguments shows that verb's usage. A command that fails
   // leaves every line it wrote to err in the diagnostic log too.
