@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "standin/SystemRoot.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::optional<std::string> FullDisk::Of(const std::string& path) {
   while (!folder.empty() && !std::filesystem::is_directory(folder, error) && folder != folder.parent_path())
     folder = folder.parent_path();
   if (folder.empty() || !NoRoom(folder.string())) return std::nullopt;
-  return "the disk that holds " + folder.string() + " is full";
+  return ToolTexts::Text(ToolText::DiskFull, {folder.string()});
 }
 
 std::optional<std::string> FullDisk::OfTheSystem() {

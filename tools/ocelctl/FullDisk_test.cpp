@@ -94,11 +94,13 @@ TEST_F(FullDiskTest, AConfigurationOnAFullDiskIsNotSaidToBeWritten) {
       {"log", "enable"}, {"config", "set", "UserGeoID", "94"}, {"config", "show"}};
   const std::vector<Outcome> outcomes = OnAFullDisk(folder, "1m", commands, keepOne);
   if (outcomes.empty()) GTEST_SKIP() << "no mount namespace for a small disk of the test's own";
+  // The configuration kept asks for German.
   for (size_t index = 0; index < 2; ++index) {
     EXPECT_EQ(outcomes[index].code, kExitFailure) << outcomes[index].out;
     EXPECT_EQ(outcomes[index].out, "");
-    EXPECT_EQ(outcomes[index].err, "ocelctl " + commands[index][0] + " " + commands[index][1] + ": cannot write " +
-                                       configuration + " (the disk that holds " + folder + " is full)\n");
+    EXPECT_EQ(outcomes[index].err, "ocelctl " + commands[index][0] + " " + commands[index][1] + ": " + configuration +
+                                       " kann nicht geschrieben werden (der Datenträger, der " + folder +
+                                       " enthält, ist voll)\n");
   }
   EXPECT_EQ(outcomes[2].out, "LanguageID=1031\n");
 }

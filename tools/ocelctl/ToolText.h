@@ -415,4 +415,6 @@ enum class ToolText : unsigned {
   DriverNotLoaded = 615,
   TicketProviderNotSetUp = 616,
   NoTicketProvider = 617,
+  // A disk the system writes to that has no room left.
+  DiskFull = 618,
 };

@@ -390,6 +390,7 @@ STRING 614 "cannot open printer \"%1\": %2"
 STRING 615 "the driver of printer \"%1\" cannot be loaded"
 STRING 616 "the PrintTicket provider of printer \"%1\" cannot be set up"
 STRING 617 "the driver of printer \"%1\" has no PrintTicket provider"
+STRING 618 "the disk that holds %1 is full"
 
 LANGUAGE 1031
 STRING 100 "(nicht verfügbar)"
@@ -780,3 +781,4 @@ STRING 614 "Drucker \"%1\" kann nicht geöffnet werden: %2"
 STRING 615 "der Treiber von Drucker \"%1\" kann nicht geladen werden"
 STRING 616 "der PrintTicket-Anbieter von Drucker \"%1\" kann nicht eingerichtet werden"
 STRING 617 "der Treiber von Drucker \"%1\" hat keinen PrintTicket-Anbieter"
+STRING 618 "der Datenträger, der %1 enthält, ist voll"
