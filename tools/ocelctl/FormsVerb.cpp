@@ -121,11 +121,11 @@ class CustomPaperEditor {
   // Empty when the editor stands open, else the problem.
   std::string Open(const std::string& printerName) {
     if (!m_model.Snapshot()->IsFeaturePresent(Editor::NameBox)) {
-      return "printer \"" + printerName + "\" has no custom paper editor";
+      return ToolTexts::Text(ToolText::NoCustomPaperEditor, {printerName});
     }
     if (m_model.Escape(TARNU_FEATURE_PAPERSIZE, Editor::NameBox, escape::ESCAPE_FILL_CUSTOM_PAPER_EDITOR) !=
         ZORU_SUCCESS) {
-      return "the custom paper editor of printer \"" + printerName + "\" cannot be filled";
+      return ToolTexts::Text(ToolText::CustomPaperEditorNotFilled, {printerName});
     }
     return std::string();
   }

@@ -122,7 +122,7 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   if (pin && !JobSettingsArguments::IsPin(*pin)) {
     return report.UsageError(PinExpected());
   }
-  if (pin && choices.empty()) return report.UsageError("--pin goes with --set");
+  if (pin && choices.empty()) return report.UsageError(ToolTexts::Text(ToolText::OptionGoesWith, {"--pin", "--set"}));
   if (const auto missing = PrinterCheck::Problem(printerName)) return report.Failure(*missing);
   PreferencesModel model(printerName);
   const std::string problem = model.Open();
@@ -261,7 +261,7 @@ std::string ResolveRequest(PreferencesModel& model, const std::vector<FeatureEnt
   });
   if (twin != resolved.end()) {
     if (!model.ChooseAsApplication(TARNU_FEATURE_PAPERSIZE, twin->second->id)) {
-      return "the driver refused the paper " + twin->second->displayName;
+      return ToolTexts::Text(ToolText::DriverRefusedPaper, {twin->second->displayName});
     }
     resolved.erase(twin);
   }
@@ -394,12 +394,12 @@ std::string OptionsVerb::JobDevmode(const std::string& printerName,
     if (std::string refused = AccountIdChoice::Take(model, *texts->accountId); !refused.empty()) return refused;
   }
   if (texts != nullptr && texts->storedJobPin && !model.SetText(kStoredJobPinField, *texts->storedJobPin)) {
-    return "the printer takes no PIN for a stored job";
+    return ToolTexts::Text(ToolText::NoStoredJobPin);
   }
   if (const std::string tooLong = JobPaperTooLong(model, features); !tooLong.empty()) return tooLong;
   if (!model.Commit()) {
     if (texts != nullptr && texts->accountId) return AccountThatFits(model, *texts->accountId);
-    return "the driver could not make the job's devmode";
+    return ToolTexts::Text(ToolText::JobDevmodeNotMade);
   }
   devmode = model.DevmodeBytes();
   return std::string();

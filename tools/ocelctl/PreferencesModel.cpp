@@ -61,13 +61,11 @@ std::string PreferencesModel::Open() {
   m_devmode = OptionsVerb::StoredPreferences(WideToUtf8(m_name), m_core->DevmodeSize());
   // A driver just opened serves its defaults: they are not made a second time.
   if (m_devmode.empty()) m_devmode = m_core->CurrentDevmode();
-  if (m_devmode.empty()) return "the driver's default settings cannot be made";
+  if (m_devmode.empty()) return ToolTexts::Text(ToolText::DefaultSettingsNotMade);
   // Stored preferences are checked as they are read: a default devmode without this driver's
   // settings comes from a driver that another build of the package installed.
   if (!FindPrivateDevmode(Devmode(), &m_block)) {
-    return "the driver installed for printer \"" + WideToUtf8(m_name) +
-           "\" is not the one this tool was built with (its devmode carries none of this driver's settings); "
-           "install it again with \"ocelctl printer install-driver\"";
+    return ToolTexts::Text(ToolText::ForeignDriverInstalled, {WideToUtf8(m_name)});
   }
   const std::string problem = Read();
   if (!problem.empty()) return problem;
@@ -76,12 +74,9 @@ std::string PreferencesModel::Open() {
 
 std::string PreferencesModel::CannotBeKept() {
   const std::u16string account = Text(kFeatureJobAccountID);
-  if (account.empty()) return "the driver's settings cannot be kept";
-  return "the driver's settings cannot be kept: the account id of " + std::to_string(account.size()) +
-         " characters shares their room with the paper's name and the job's other texts (a paper's name of more "
-         "than " +
-         std::to_string(CDriverCustomPaperFeature::MostNameChars) +
-         " characters, from before names were held to that, leaves it too little)";
+  if (account.empty()) return ToolTexts::Text(ToolText::SettingsNotKept);
+  return ToolTexts::Text(ToolText::SettingsNotKeptForAccountId,
+                         {std::to_string(account.size()), std::to_string(CDriverCustomPaperFeature::MostNameChars)});
 }
 
 std::vector<PreferencesModel::FeatureEntry> PreferencesModel::Features() {
@@ -321,7 +316,7 @@ std::string PreferencesModel::Read() {
   // the stored ones.
   const FailedReadWatch failedReads;
   static_cast<void>(m_bridge->Load(Devmode(), m_block, 0));
-  if (failedReads.Failed()) return "the printer's product data could not be read whole";
+  if (failedReads.Failed()) return ToolTexts::Text(ToolText::ProductDataNotReadWhole);
   // The sheets load their settings before the feature objects read them; the model here was built
   // on the driver's defaults, so these read them again from the settings loaded: the QuickSet
   // feature checks its set against the paper, source, copies and collate the user holds (a

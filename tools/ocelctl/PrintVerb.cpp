@@ -224,7 +224,7 @@ std::string UserNameAsSent(const std::string& printerName) {
   ReplaceNotAllowedInEncoding(header.data(), encoding);
   header.resize(std::char_traits<char16_t>::length(header.c_str()));
   if (header.empty()) {
-    return "the printer's job cannot carry any character of the user name: the job names its user \"Untitled\"";
+    return ToolTexts::Text(ToolText::NoCharacterOfUserName);
   }
   std::vector<std::string> said;
   const auto replaced = std::inner_product(cut.begin(), cut.end(), header.begin(), size_t{0}, std::plus<>(),
@@ -314,7 +314,7 @@ std::vector<Verb::Action> PrintVerb::Actions() {
 int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& file = args.Operand(0);
   const std::optional<std::string> printerName = args.Value("--printer");
-  if (!printerName) return report.UsageError("missing --printer");
+  if (!printerName) return report.UsageError(CommandReport::MissingOperand("--printer"));
   long long copies = 0;
   if (const auto text = args.Value("--copies")) {
     char* end = nullptr;
@@ -341,7 +341,7 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
     }
     texts.storedJobPin = Utf8ToWide(*pin);
   } else if (storeUnderPin) {
-    return report.UsageError("--store pin needs --pin");
+    return report.UsageError(ToolTexts::Text(ToolText::OptionNeeds, {"--store pin", "--pin"}));
   }
   JobSettings settings;
   if (const std::string problem = JobSettingsArguments::Parse(args, settings); !problem.empty()) {

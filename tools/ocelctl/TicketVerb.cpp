@@ -144,7 +144,7 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       return report.Failure(ToolTexts::Text(ToolText::NotWritten));
     }
     const std::optional<std::string> text = PrinterTickets::Text(ticket.get());
-    if (!text) return report.Failure("the PrintTicket cannot be written out");
+    if (!text) return report.Failure(ToolTexts::Text(ToolText::TicketNotWrittenOut));
     out << *text;
     return kExitOk;
   }

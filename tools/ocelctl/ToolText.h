@@ -417,4 +417,19 @@ enum class ToolText : unsigned {
   NoTicketProvider = 617,
   // A disk the system writes to that has no room left.
   DiskFull = 618,
+  // Why a verb's driver settings, forms or job cannot be had.
+  NoCustomPaperEditor = 620,
+  CustomPaperEditorNotFilled = 621,
+  OptionGoesWith = 622,
+  DriverRefusedPaper = 623,
+  NoStoredJobPin = 624,
+  JobDevmodeNotMade = 625,
+  DefaultSettingsNotMade = 626,
+  ForeignDriverInstalled = 627,
+  SettingsNotKept = 628,
+  SettingsNotKeptForAccountId = 629,
+  ProductDataNotReadWhole = 630,
+  NoCharacterOfUserName = 631,
+  OptionNeeds = 632,
+  TicketNotWrittenOut = 633,
 };

@@ -71,6 +71,8 @@ class UserLanguageAndRegionTest : public standin::testing::FreshSystemRootTest {
         {"print", job, "--printer", "P", "--copies", "none", "--output", Root() + "/c.prn"},
         {"print", job, "--printer", "P", "--store", "pin", "--pin", "0123", "--output", Root() + "/c.prn"},
         {"print", job, "--printer", "P", "--account", "a\"b", "--output", Root() + "/c.prn"},
+        {"print", job},
+        {"print", job, "--printer", "P", "--store", "pin", "--output", Root() + "/c.prn"},
         {"options", "P", "--pin", "12"},
         {"options", "P", "--set", "nothing"},
         {"printer", "show", "Nobody"},
@@ -134,9 +136,9 @@ class UserLanguageAndRegionTest : public standin::testing::FreshSystemRootTest {
         read, std::regex(R"(\b(papers|extents|bins|copies|collate|mediaready|orientation|mediatypes|resolutions)\b)"),
         "");
     for (const char* given :
-         {"ocelctl",   "\"ocelctl help", "Meine",   "Rolle",          "Lang",         "Keine solche", "nothing",
-          "none",      "Nobody",         "FILE:",   "LX44",           "--png",        "--pin",        "--copies",
-          "--account", "--set",          "--store", "FEATURE=OPTION", "WIDTHxLENGTH", "NAME",         "PRINTER"}) {
+         {"ocelctl", "\"ocelctl help", "Meine",        "Rolle", "Lang",    "Keine solche", "nothing",   "none",
+          "Nobody",  "FILE:",          "LX44",         "--png", "--pin",   "--copies",     "--account", "--set",
+          "--store", "FEATURE=OPTION", "WIDTHxLENGTH", "NAME",  "PRINTER", "--printer"}) {
       for (size_t at; (at = read.find(given)) != std::string::npos;) read.erase(at, std::string(given).size());
     }
     // Paths and the printer's files are names, not words.
@@ -184,6 +186,8 @@ TEST_F(UserLanguageAndRegionTest, UnderGermanInGermanyEveryLineIsGermanInMillime
   EXPECT_TRUE(Has(all, "-> ocelctl log show: kein Protokoll unter ")) << all;
   EXPECT_TRUE(Has(all, "-> Protokoll geleert\n")) << all;
   EXPECT_TRUE(Has(all, "-> == fertig: alle Schritte gelungen\n")) << all;
+  EXPECT_TRUE(Has(all, "-> ocelctl print: --printer fehlt\n")) << all;
+  EXPECT_TRUE(Has(all, "-> ocelctl print: --store pin erfordert --pin\n")) << all;
 }
 
 TEST_F(UserLanguageAndRegionTest, UnderEnglishInTheUnitedStatesSizesAreInchesWithDecimalPoints) {
