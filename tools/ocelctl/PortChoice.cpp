@@ -11,6 +11,7 @@
 #include "common/ports/CTCPPort.h"
 #include "tools/ocelctl/CommandReport.h"
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 namespace {
 
@@ -98,13 +99,11 @@ bool IsLocalPortName(const std::string& text) {
   return std::regex_match(text, kLocal);
 }
 
-std::string NotAPort(const std::string& text, const std::string& reason) {
-  return CommandReport::BadValue("--port", text, reason);
+std::string NotAPort(const std::string& text, ToolText reason) {
+  return CommandReport::BadValue("--port", text, ToolTexts::Text(reason));
 }
 
-std::string NoAddressFor(const std::string& port) {
-  return "--address is only for a WSD or TCP/IP port; the port " + port + " takes none";
-}
+std::string NoAddressFor(const std::string& port) { return ToolTexts::Text(ToolText::PortTakesNoAddress, {port}); }
 
 }  // namespace
 
@@ -119,7 +118,7 @@ std::optional<PortChoice> PortChoice::From(const std::optional<std::string>& por
                                            const std::optional<std::string>& address, std::string& problem) {
   const std::string text = port.value_or("FILE:");
   if (text.empty()) {
-    problem = NotAPort(text, "a port needs a name");
+    problem = NotAPort(text, ToolText::PortNeedsName);
     return std::nullopt;
   }
   std::optional<PortChoice> choice;
@@ -134,7 +133,7 @@ std::optional<PortChoice> PortChoice::From(const std::optional<std::string>& por
     if (kind == Kind::Tcp) tcpAddress = TcpPortAddress(existing->name);
   } else if (StartsWith(text, "WSD-")) {
     if (!IsWsdPortName(text)) {
-      problem = NotAPort(text, "a WSD port is named WSD-<device GUID>.<4 hex digits>");
+      problem = NotAPort(text, ToolText::WsdPortNaming);
       return std::nullopt;
     }
     choice = PortChoice(Kind::Wsd, text);
@@ -143,11 +142,11 @@ std::optional<PortChoice> PortChoice::From(const std::optional<std::string>& por
   } else if (IsFilePath(text)) {
     choice = PortChoice(Kind::File, text);
   } else if (text.find_first_of("\\/") != std::string::npos) {
-    problem = NotAPort(text, "a file port is a full path such as C:\\out\\plot.prn");
+    problem = NotAPort(text, ToolText::FilePortIsFullPath);
     return std::nullopt;
   } else if (text.back() == ':') {
     if (!IsLocalPortName(text)) {
-      problem = NotAPort(text, "a local port is a name such as LPT1: or COM3:");
+      problem = NotAPort(text, ToolText::LocalPortNaming);
       return std::nullopt;
     }
     choice = PortChoice(Kind::Local, text);
@@ -155,7 +154,7 @@ std::optional<PortChoice> PortChoice::From(const std::optional<std::string>& por
     // A network address or host name, or the name its TCP/IP port gets ("IP_<address>").
     tcpAddress = StartsWith(text, kTcpPrefix) ? text.substr(sizeof(kTcpPrefix) - 1) : text;
     if (!IsNetworkAddress(tcpAddress)) {
-      problem = NotAPort(text, "not a port name, a file path, a host name or a network address");
+      problem = NotAPort(text, ToolText::NotAPortAtAll);
       return std::nullopt;
     }
     choice = PortChoice(Kind::Tcp, tcpAddress);
@@ -163,11 +162,11 @@ std::optional<PortChoice> PortChoice::From(const std::optional<std::string>& por
 
   if (choice->m_kind == Kind::Wsd) {
     if (!address) {
-      problem = "a WSD port needs the device's --address";
+      problem = ToolTexts::Text(ToolText::WsdPortNeedsAddress);
       return std::nullopt;
     }
     if (!IsNetworkAddress(*address)) {
-      problem = CommandReport::BadValue("--address", *address, "not a host name or network address");
+      problem = CommandReport::BadValue("--address", *address, ToolTexts::Text(ToolText::NotAnAddress));
       return std::nullopt;
     }
     choice->m_wsdAddress = *address;
@@ -175,8 +174,8 @@ std::optional<PortChoice> PortChoice::From(const std::optional<std::string>& por
     problem = NoAddressFor(choice->m_portText);
     return std::nullopt;
   } else if (address && !EqualsIgnoringCase(*address, tcpAddress)) {
-    problem = "--address " + *address + " does not match the address of the TCP/IP port (" +
-              (tcpAddress.empty() ? "none known" : tcpAddress) + ")";
+    problem = ToolTexts::Text(ToolText::AddressDoesNotMatch,
+                              {*address, tcpAddress.empty() ? ToolTexts::Text(ToolText::NoneKnown) : tcpAddress});
     return std::nullopt;
   }
   return choice;

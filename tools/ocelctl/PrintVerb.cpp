@@ -230,16 +230,15 @@ std::string UserNameAsSent(const std::string& printerName) {
   const auto replaced = std::inner_product(cut.begin(), cut.end(), header.begin(), size_t{0}, std::plus<>(),
                                            [](char16_t typed, char16_t sent) { return typed != sent ? 1 : 0; });
   if (replaced != 0) {
-    said.push_back("the printer's job cannot carry " + std::to_string(replaced) + " of the user name's " +
-                   std::to_string(cut.size()) + " characters: the job sends each as \"~\"");
+    said.push_back(
+        ToolTexts::Text(ToolText::UserNameCharactersReplaced, {std::to_string(replaced), std::to_string(cut.size())}));
   }
   const std::string bytes = WideToUtf8(header);
   if (user.size() > JobUserNameLimits::HeaderChars || bytes.size() > JobUserNameLimits::AccountingBytes) {
-    said.push_back("the user name, of " + std::to_string(user.size()) + " characters (" +
-                   std::to_string(WideToUtf8(user).size()) +
-                   " bytes in UTF-8), is longer than the job's header holds: the job names its first " +
-                   std::to_string(JobUserNameLimits::HeaderChars) + " characters as its user and its first " +
-                   std::to_string(JobUserNameLimits::AccountingBytes) + " bytes in UTF-8 as its accounting user");
+    said.push_back(ToolTexts::Text(
+        ToolText::UserNameTooLong,
+        {std::to_string(user.size()), std::to_string(WideToUtf8(user).size()),
+         std::to_string(JobUserNameLimits::HeaderChars), std::to_string(JobUserNameLimits::AccountingBytes)}));
   }
   std::string text;
   for (const std::string& part : said) text += (text.empty() ? "" : "; ") + part;

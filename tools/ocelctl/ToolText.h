@@ -432,4 +432,17 @@ enum class ToolText : unsigned {
   NoCharacterOfUserName = 631,
   OptionNeeds = 632,
   TicketNotWrittenOut = 633,
+  // Why a port is refused, and what the job does with the user's name.
+  PortNeedsName = 640,
+  WsdPortNaming = 641,
+  FilePortIsFullPath = 642,
+  LocalPortNaming = 643,
+  NotAPortAtAll = 644,
+  WsdPortNeedsAddress = 645,
+  NotAnAddress = 646,
+  PortTakesNoAddress = 647,
+  AddressDoesNotMatch = 648,
+  NoneKnown = 649,
+  UserNameCharactersReplaced = 650,
+  UserNameTooLong = 651,
 };

@@ -49,6 +49,7 @@ class UserLanguageAndRegionTest : public standin::testing::FreshSystemRootTest {
         {"printer", "show", "P"},
         {"printer", "add", "P"},
         {"printer", "add", "Q", "--port", "C:\\out\\q.prn"},
+        {"printer", "add", "R", "--port", "a/b"},
         {"printer", "set-port", "Q", "--port", "FILE:"},
         {"printer", "remove", "Q"},
         {"options", "P"},
@@ -138,7 +139,7 @@ class UserLanguageAndRegionTest : public standin::testing::FreshSystemRootTest {
     for (const char* given :
          {"ocelctl", "\"ocelctl help", "Meine",        "Rolle", "Lang",    "Keine solche", "nothing",   "none",
           "Nobody",  "FILE:",          "LX44",         "--png", "--pin",   "--copies",     "--account", "--set",
-          "--store", "FEATURE=OPTION", "WIDTHxLENGTH", "NAME",  "PRINTER", "--printer"}) {
+          "--store", "FEATURE=OPTION", "WIDTHxLENGTH", "NAME",  "PRINTER", "--printer",    "--port"}) {
       for (size_t at; (at = read.find(given)) != std::string::npos;) read.erase(at, std::string(given).size());
     }
     // Paths and the printer's files are names, not words.
@@ -187,6 +188,10 @@ TEST_F(UserLanguageAndRegionTest, UnderGermanInGermanyEveryLineIsGermanInMillime
   EXPECT_TRUE(Has(all, "-> Protokoll geleert\n")) << all;
   EXPECT_TRUE(Has(all, "-> == fertig: alle Schritte gelungen\n")) << all;
   EXPECT_TRUE(Has(all, "-> ocelctl print: --printer fehlt\n")) << all;
+  EXPECT_TRUE(Has(all,
+                  "ungültiger Wert \"a/b\" für --port: ein Dateianschluss ist ein vollständiger Pfad wie "
+                  "C:\\out\\plot.prn\n"))
+      << all;
   EXPECT_TRUE(Has(all, "-> ocelctl print: --store pin erfordert --pin\n")) << all;
 }
 
