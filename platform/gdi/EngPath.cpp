@@ -34,7 +34,9 @@ BOOL FillPolygons(SURFOBJ* pso, PolygonFiller& filler, CLIPOBJ* pco, BRUSHOBJ* p
   if (!painter.IsDrawable() || (painter.NeedsBrush() && pbo == nullptr)) return Refused();
   const BrushSampler brush = MakeBrushSampler(pbo, pptlBrushOrg);
   painter.SetBrush(&brush);
-  filler.Fill(0, pso->sizlBitmap.cy, [&](LONG y, LONG x0, LONG x1) {
+  // Only the rows the clip leaves: a shape drawn in a strip of the band walks the strip's rows.
+  const RECTL area = DrawableArea(pso, pco);
+  filler.Fill(area.top, area.bottom, [&](LONG y, LONG x0, LONG x1) {
     ForEachClipRect(pco, RECTL{x0, y, x1, y + 1}, [&](const RECTL& r) { painter.PaintSpan(y, r.left, r.right); });
   });
   return TRUE;
