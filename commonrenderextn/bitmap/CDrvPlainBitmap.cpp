@@ -88,17 +88,40 @@ void CDrvPlainBitmap::EraseRowsOnceRead(BYTE white) {
   m_bWhite = white;
 }
 
+void CDrvPlainBitmap::DrawRowsOnDemand(RowDrawer drawer, LONG stripRows) {
+  m_drawRows = std::move(drawer);
+  m_lStripRows = stripRows;
+}
+
 BOOL CDrvPlainBitmap::SetSourceRect(const RECTL* rect) {
   const RECTL all{std::min(0, m_lWidth), std::min(0, m_lHeight), std::max(0, m_lWidth), std::max(0, m_lHeight)};
   RECTL whole = all;
   m_lRowsDone = 0;
   m_bErasing = false;
   m_lRowsErased = -1;
+  m_bInStrips = false;
+  m_bRowsMissing = FALSE;
+  m_pbStrip = nullptr;
   if (rect) IntersectRectl(&whole, rect);
   m_rclSource = whole;
   if (IsRectlEmpty(whole) || !m_bits.apbPlanes[0]) {
     m_lRowsRemaining = 0;
     return FALSE;
+  }
+  if (m_drawRows) {
+    // A strip holds whole 16-row reads only when it starts where one does.
+    m_bInStrips = !m_bRotated && !m_bFlip && m_bits.lPlanes == 1 && m_bits.lStride > 0 && m_lStripRows > 0 &&
+                  m_lStripRows % kBandRows == 0;
+    m_lStripTop = m_lStripBottom = whole.top;
+    if (!m_bInStrips) {
+      // A turned or flipped read walks the rows in another order: the whole bitmap is drawn first.
+      BYTE* bits = m_drawRows(0, std::abs(m_lHeight));
+      if (!bits || bits != m_bits.apbPlanes[0]) {
+        m_bRowsMissing = TRUE;
+        m_lRowsRemaining = 0;
+        return FALSE;
+      }
+    }
   }
   m_lRowsRemaining = m_bRotated ? whole.right - whole.left : whole.bottom - whole.top;
   // A turned read walks every source row for each band of columns: its rows are kept.
@@ -110,8 +133,9 @@ BOOL CDrvPlainBitmap::SetSourceRect(const RECTL* rect) {
   m_bWorkNeeded =
       m_bRotated || NeedsConversion() || m_bMirror || (static_cast<LONGLONG>(m_lBitsPerPixel) * whole.left) % 8 != 0;
   if (!m_bWorkNeeded) {
-    // Rows erased once read are handed out one at a time, each erased while it is still cached.
-    m_lBandHeight = m_bErasing ? 1 : m_lRowsRemaining;
+    // Rows erased once read are handed out one at a time, each erased while it is still cached;
+    // rows drawn in strips a strip at a time.
+    m_lBandHeight = m_bErasing ? 1 : m_bInStrips ? m_lStripRows : m_lRowsRemaining;
     return TRUE;
   }
   m_lBandHeight = m_bRotated ? kRotatedBandRows : kBandRows;
@@ -145,7 +169,22 @@ BOOL CDrvPlainBitmap::SetSourceRect(const RECTL* rect) {
 }
 
 BYTE* CDrvPlainBitmap::SourceRow(LONG y, LONG plane) const {
+  if (m_bInStrips) return m_pbStrip + static_cast<ptrdiff_t>(y - m_lStripTop) * m_bits.lStride;
   return m_bits.apbPlanes[plane] + static_cast<ptrdiff_t>(y) * m_bits.lStride;
+}
+
+BOOL CDrvPlainBitmap::DrawStripFor(LONG y, LONG count) {
+  if (y >= m_lStripTop && y + count <= m_lStripBottom) return TRUE;
+  const LONG bottom = std::min(y + m_lStripRows, m_rclSource.bottom);
+  m_pbStrip = y + count <= bottom ? m_drawRows(y, bottom) : nullptr;
+  if (!m_pbStrip) {
+    m_bRowsMissing = TRUE;
+    m_lStripTop = m_lStripBottom = y;
+    return FALSE;
+  }
+  m_lStripTop = y;
+  m_lStripBottom = bottom;
+  return TRUE;
 }
 
 void CDrvPlainBitmap::ShiftRowInto(BYTE* out, const BYTE* row) const {
@@ -274,6 +313,10 @@ _TRasterRows* CDrvPlainBitmap::GetNextRow() {
   if (m_bErasing && !m_bWorkNeeded) EraseReadRows(m_lRowsDone);
   if (m_lRowsRemaining <= 0) return nullptr;
   const LONG count = std::min(m_lRowsRemaining, m_lBandHeight);
+  if (m_bInStrips && !DrawStripFor(m_rclSource.top + m_lRowsDone, count)) {
+    m_lRowsRemaining = 0;
+    return nullptr;
+  }
   if (!m_bWorkNeeded) {
     const LONG y = m_bFlip ? m_rclSource.bottom - 1 - m_lRowsDone : m_rclSource.top + m_lRowsDone;
     const size_t offset = static_cast<size_t>(static_cast<LONGLONG>(m_lBitsPerPixel) * m_rclSource.left / 8);

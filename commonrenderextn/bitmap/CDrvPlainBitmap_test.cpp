@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BitmapTestSupport.h"
@@ -27,19 +29,15 @@ struct ReadCase {
 
 class BitmapRead : public ::testing::TestWithParam<ReadCase> {};
 
+// The read's rectangle within the bitmap.
+RECTL WithinBitmap(const RECTL& rect, const TestBits& source) {
+  return RECTL{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min(rect.right, source.width),
+               std::min(rect.bottom, source.height)};
+}
+
 // Every handed-out pixel is the source pixel the parameters put there.
-TEST_P(BitmapRead, HandsOutTheSourcePixelsInPlace) {
-  const ReadCase& c = GetParam();
-  TestBits source(37, 45, c.bpp, c.planes, c.bottomUp);
-  CDrvPlainBitmap bitmap(SIZEL{source.width, source.height}, c.bpp, c.planes, source.stride, source.bits.data());
-  _TRasterParameters parameters{c.mirror, c.flip, c.rotation, nullptr};
-  bitmap.SetRasterParameters(&parameters);
-  ASSERT_TRUE(bitmap.SetSourceRect(&c.rect));
-  RECTL r = c.rect;
-  r.left = std::max<LONG>(r.left, 0);
-  r.top = std::max<LONG>(r.top, 0);
-  r.right = std::min(r.right, source.width);
-  r.bottom = std::min(r.bottom, source.height);
+void ExpectSourcePixels(CDrvPlainBitmap& bitmap, const ReadCase& c, const TestBits& source) {
+  const RECTL r = WithinBitmap(c.rect, source);
   const bool rotated = c.rotation == 90;
   const LONG width = rotated ? r.bottom - r.top : r.right - r.left;
   const LONG height = rotated ? r.right - r.left : r.bottom - r.top;
@@ -56,6 +54,55 @@ TEST_P(BitmapRead, HandsOutTheSourcePixelsInPlace) {
       }
   }
   EXPECT_EQ(bitmap.GetNextRow(), nullptr);
+}
+
+TEST_P(BitmapRead, HandsOutTheSourcePixelsInPlace) {
+  const ReadCase& c = GetParam();
+  TestBits source(37, 45, c.bpp, c.planes, c.bottomUp);
+  CDrvPlainBitmap bitmap(SIZEL{source.width, source.height}, c.bpp, c.planes, source.stride, source.bits.data());
+  _TRasterParameters parameters{c.mirror, c.flip, c.rotation, nullptr};
+  bitmap.SetRasterParameters(&parameters);
+  ASSERT_TRUE(bitmap.SetSourceRect(&c.rect));
+  ExpectSourcePixels(bitmap, c, source);
+}
+
+// Rows drawn on demand, their bits blank until asked for: the same pixels. A read from the top
+// down in one plane asks for strips of 16 rows as it reaches them, each in memory of its own; a
+// turned, flipped or planar read asks for the whole bitmap, in its own bits, before its first row.
+TEST_P(BitmapRead, HandsOutTheSamePixelsDrawnOnDemand) {
+  const ReadCase& c = GetParam();
+  const TestBits source(37, 45, c.bpp, c.planes, c.bottomUp);
+  TestBits blank = source;
+  std::fill(blank.bits.begin(), blank.bits.end(), BYTE{0});
+  const size_t magnitude = static_cast<size_t>(std::abs(source.stride));
+  CDrvPlainBitmap bitmap(SIZEL{blank.width, blank.height}, c.bpp, c.planes, blank.stride, blank.bits.data());
+  std::vector<std::pair<LONG, LONG>> asks;
+  std::vector<BYTE> strip;
+  bitmap.DrawRowsOnDemand(
+      [&](LONG top, LONG bottom) -> BYTE* {
+        asks.emplace_back(top, bottom);
+        if (bottom - top > CDrvPlainBitmap::kBandRows) {
+          blank.bits = source.bits;
+          return blank.bits.data() + (source.stride < 0 ? magnitude * static_cast<size_t>(source.height - 1) : 0);
+        }
+        strip.assign(source.bits.begin() + static_cast<ptrdiff_t>(magnitude * static_cast<size_t>(top)),
+                     source.bits.begin() + static_cast<ptrdiff_t>(magnitude * static_cast<size_t>(bottom)));
+        return strip.data();
+      },
+      CDrvPlainBitmap::kBandRows);
+  _TRasterParameters parameters{c.mirror, c.flip, c.rotation, nullptr};
+  bitmap.SetRasterParameters(&parameters);
+  ASSERT_TRUE(bitmap.SetSourceRect(&c.rect));
+  ExpectSourcePixels(bitmap, c, source);
+  std::vector<std::pair<LONG, LONG>> expected{{0, source.height}};
+  if (!c.flip && c.rotation != 90 && c.planes == 1 && !c.bottomUp) {
+    const RECTL r = WithinBitmap(c.rect, source);
+    expected.clear();
+    for (LONG top = r.top; top < r.bottom; top += CDrvPlainBitmap::kBandRows)
+      expected.emplace_back(top, std::min(top + CDrvPlainBitmap::kBandRows, r.bottom));
+  }
+  EXPECT_EQ(asks, expected);
+  EXPECT_FALSE(bitmap.RowsMissing());
 }
 
 std::vector<ReadCase> ReadCases() {

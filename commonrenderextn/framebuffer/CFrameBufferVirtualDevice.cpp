@@ -1,6 +1,7 @@
 #include "commonrenderextn/framebuffer/CFrameBufferVirtualDevice.h"
 
 #include <winddi.h>
+#include <printoem.h>
 
 #include <cstring>
 #include <new>
@@ -13,6 +14,7 @@
 #include "commonrenderextn/source/CGraphEngine.h"
 #include "engine/color/CColorMatcher.h"
 #include "engine/raster/RasterWide.h"
+#include "standin/CoreBandStrips.h"
 
 namespace {
 
@@ -65,7 +67,9 @@ void CFrameBufferVirtualDevice::SetBandRect(const RECTL& rect) {
   // nothing: its bits are left as they are.
   // Only what the last band drew on is written: the rest is white already. Bits the caller has
   // just made white are not read again.
-  const bool white = m_pbBits != nullptr && m_pbBits == erasedBits && static_cast<size_t>(m_lBufferSize) <= erasedBytes;
+  const bool white =
+      (m_pbBits != nullptr && m_pbBits == erasedBits && static_cast<size_t>(m_lBufferSize) <= erasedBytes) ||
+      DrawsBandsOnDemand();
   if (m_pbBits && width > 0 && height > 0 && !white)
     rasterwide::EraseBytes(m_pbBits, WhiteByte(), static_cast<size_t>(m_lBufferSize));
   CVirtualDevice::SetBandRect(rect);
@@ -95,6 +99,11 @@ void CFrameBufferVirtualDevice::SurfaceErased(const _SURFOBJ* surface, BYTE valu
   const bool white = surface != nullptr && surface->pvBits != nullptr && value == WhiteByte();
   m_pbErasedBits = white ? static_cast<const BYTE*>(surface->pvBits) : nullptr;
   m_cbErasedBits = white ? surface->cjBits : 0;
+}
+
+void CFrameBufferVirtualDevice::DrawBandsOnDemand(_DEVOBJ* pdevobj, const standin::CoreBandStrips* strips) {
+  m_pStripsDevObj = strips ? pdevobj : nullptr;
+  m_pStrips = pdevobj ? strips : nullptr;
 }
 
 BOOL CFrameBufferVirtualDevice::SetBandSurface(_SURFOBJ* surface) {
@@ -148,9 +157,20 @@ BOOL CFrameBufferVirtualDevice::SendBand(CVirtualDevice* output, CColorMatcher* 
   const bool wholeBuffer = m_lStride > 0 && LONGLONG{m_lStride} * m_lAllocatedHeight == m_lBufferSize &&
                            m_rclValid.left == 0 && m_rclValid.top == 0 && m_rclValid.right == m_lAllocatedWidth &&
                            m_rclValid.bottom == m_lAllocatedHeight;
-  if (leaveWhite && wholeBuffer) bitmap->EraseRowsOnceRead(WhiteByte());
+  if (DrawsBandsOnDemand()) {
+    bitmap->DrawRowsOnDemand(
+        [this](LONG top, LONG bottom) { return m_pStrips->DrawRows(m_pStripsDevObj, top, bottom); },
+        m_pStrips->stripRows);
+  } else if (leaveWhite && wholeBuffer) {
+    bitmap->EraseRowsOnceRead(WhiteByte());
+  }
   CDrvClipping clipping(raster.rclDest);
-  const BOOL drawn = CGraphEngine::DrawRasterObjects(output, &objects, nullptr, &clipping, &raster);
+  BOOL drawn = CGraphEngine::DrawRasterObjects(output, &objects, nullptr, &clipping, &raster);
+  if (bitmap->RowsMissing()) {
+    ZLogMessage(LogLevel::Error, u"CFrameBufferVirtualDevice::SendBand", __LINE__,
+                u"The band's rows could not be drawn.");
+    drawn = FALSE;
+  }
   if (leaveWhite && wholeBuffer && bitmap->ErasedWhole()) {
     m_pbErasedBits = m_pbBits;
     m_cbErasedBits = static_cast<size_t>(m_lBufferSize);

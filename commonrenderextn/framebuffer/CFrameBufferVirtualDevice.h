@@ -12,7 +12,11 @@
 
 class CColorMatcher;
 class CJobSettings;
+struct _DEVOBJ;
 struct _SURFOBJ;
+namespace standin {
+struct CoreBandStrips;
+}
 
 class CFrameBufferVirtualDevice : public CVirtualDevice {
  public:
@@ -30,6 +34,11 @@ class CFrameBufferVirtualDevice : public CVirtualDevice {
   // the band's bits are those and value is white, leaves them unread. That call forgets it either
   // way; a null surface forgets it at once.
   void SurfaceErased(const _SURFOBJ* surface, BYTE value);
+  // The page's bands are drawn as their rows are read (strips, when not null) until the next call:
+  // the band's bits are then the core driver's to erase and draw, and neither the band start nor
+  // the read touches them; SendBand asks for the rows through strips.
+  void DrawBandsOnDemand(_DEVOBJ* pdevobj, const standin::CoreBandStrips* strips);
+  [[nodiscard]] bool DrawsBandsOnDemand() const { return m_pStrips != nullptr; }
   // Draws the band on the output device as one raster; TRUE also when there is nothing to draw,
   // FALSE when the band's source objects cannot be built or the output device refuses the raster.
   // With leaveWhite (the caller reads the band's bits no more and draws on them no more before the
@@ -75,4 +84,6 @@ class CFrameBufferVirtualDevice : public CVirtualDevice {
   LONG m_lPlanes = 0;
   LONG m_lBitsPerPixel = 0;
   RECTL m_rclValid = {};
+  _DEVOBJ* m_pStripsDevObj = nullptr;
+  const standin::CoreBandStrips* m_pStrips = nullptr;
 };

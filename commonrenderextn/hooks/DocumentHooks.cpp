@@ -24,6 +24,7 @@
 #include "commonrenderextn/translation/RasterDrawing.h"
 #include "engine/raster/PixelLayout.h"
 #include "engine/raster/RasterWide.h"
+#include "standin/CoreBandStrips.h"
 
 namespace {
 
@@ -90,6 +91,30 @@ BOOL CallUnidrv(const DocumentCall& call, ULONG index, Arguments... arguments) {
 // The core driver has most often erased the band already: then this only reads it.
 void FillWhite(SURFOBJ* pso) {
   if (pso->pvBits && pso->cjBits) rasterwide::EraseBytes(static_cast<BYTE*>(pso->pvBits), kWhiteSample, pso->cjBits);
+}
+
+// The core driver's strips when the page's bands may be drawn as they are sent, and the core
+// driver takes it: a band read once, top to bottom, by the frame buffer as it goes to the output
+// device. A band the preview reads whole (the capture of bands, the printing pass's erase after
+// each band) or that goes through the scaling device is drawn whole. Asked before the core
+// driver's own StartBanding, which then erases no band.
+const standin::CoreBandStrips* PulledStrips(const DocumentCall& call) {
+  const JobMode& mode = call.settings->Mode();
+  CFrameBufferVirtualDevice* const frameBuffer = call.processor->GetFrameBufferDevice();
+  const bool capturing = call.record->m_pPreviewCapture && mode.CapturesBands();
+  if (!mode.IsPrintingPass() || mode.HasPreviewPass() || capturing || !frameBuffer ||
+      call.processor->GetDrawingTarget() != frameBuffer) {
+    return nullptr;
+  }
+  const PDRVPROCS procs = call.pdevobj->pDrvProcs;
+  const standin::CoreBandStrips* strips = nullptr;
+  DWORD needed = 0;
+  if (!procs || !procs->BGetStandardVariable ||
+      !procs->BGetStandardVariable(call.pdevobj, standin::kBandStripsVariable, &strips, sizeof(strips), &needed) ||
+      !strips || !strips->PullBands || !strips->DrawRows) {
+    return nullptr;
+  }
+  return strips->PullBands(call.pdevobj) ? strips : nullptr;
 }
 
 void KeepDocument(const DocumentCall& call, LPWSTR pwszDocName, DWORD dwJobId) {
@@ -162,12 +187,15 @@ BOOL OEMStartBanding(SURFOBJ* pso, POINTL* pptl) {
   call.Log(u"Entering");
   return call.Guarded<BOOL>([&]() -> BOOL {
     if (!call.Reach(pso, false)) return FALSE;
+    const standin::CoreBandStrips* const strips = PulledStrips(call);
+    CFrameBufferVirtualDevice* const frameBuffer = call.processor->GetFrameBufferDevice();
+    if (frameBuffer) frameBuffer->DrawBandsOnDemand(call.pdevobj, strips);
     CallUnidrv<PFN_DrvStartBanding>(call, INDEX_DrvStartBanding, pso, pptl);
-    FillWhite(pso);
+    // Bands drawn as they are sent are white a strip at a time, as the core driver draws them.
+    if (!strips) FillWhite(pso);
     // The frame buffer, whose band start would read the same bits again, is told they are white;
     // a band start that fails before it reaches the frame buffer leaves no such word behind.
-    CFrameBufferVirtualDevice* const frameBuffer = call.processor->GetFrameBufferDevice();
-    if (frameBuffer) frameBuffer->SurfaceErased(pso, kWhiteSample);
+    if (frameBuffer && !strips) frameBuffer->SurfaceErased(pso, kWhiteSample);
     const ScopeExit forget([frameBuffer] {
       if (frameBuffer) frameBuffer->SurfaceErased(nullptr, 0);
     });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -113,13 +114,15 @@ PagePlayer::PagePlayer(const standin::Page& page, const standin::PlayTarget& tar
     : m_page(page),
       m_target(target),
       m_mapping(target.dpiX, target.dpiY, target.bandOrigin, target.world),
+      m_whole{0, 0, 0, 0},
       m_band{0, 0, 0, 0} {
   if (m_target.surface != nullptr) {
     const SIZEL size =
         m_target.bandSize.cx > 0 && m_target.bandSize.cy > 0 ? m_target.bandSize : m_target.surface->sizlBitmap;
-    m_band = RECTL{0, 0, std::min(size.cx, m_target.surface->sizlBitmap.cx),
-                   std::min(size.cy, m_target.surface->sizlBitmap.cy)};
+    m_whole = RECTL{0, 0, std::min(size.cx, m_target.surface->sizlBitmap.cx),
+                    std::min(size.cy, m_target.surface->sizlBitmap.cy)};
   }
+  m_band = m_whole;
 }
 
 PagePlayer::~PagePlayer() = default;
@@ -185,25 +188,62 @@ ULONG PagePlayer::DeviceColor(const standin::PageColor& color) const {
   return XLATEOBJ_iXlate(m_resources->colors, rgb);
 }
 
-BOOL PagePlayer::Play(std::string& error) {
-  if (m_target.surface == nullptr || m_target.dpiX <= 0 || m_target.dpiY <= 0 || m_target.dpiX > 100000 ||
-      m_target.dpiY > 100000) {
-    error = "no surface or no sensible resolution to play the page on";
-    return FALSE;
+bool PagePlayer::UsableTarget(std::string& error) const {
+  if (m_target.surface != nullptr && m_target.dpiX > 0 && m_target.dpiY > 0 && m_target.dpiX <= 100000 &&
+      m_target.dpiY <= 100000) {
+    return true;
   }
-  if (m_band.right <= 0 || m_band.bottom <= 0) return TRUE;
+  error = "no surface or no sensible resolution to play the page on";
+  return false;
+}
+
+bool PagePlayer::MakeResources(std::string& error) {
+  if (m_resources) return true;
   m_resources = std::make_unique<Resources>(m_target);
   if (m_resources->colors == nullptr || m_resources->pictures == nullptr) {
+    m_resources.reset();
     error = "the engine could not translate colours to the surface's palette";
-    return FALSE;
+    return false;
   }
+  return true;
+}
+
+BOOL PagePlayer::Play(std::string& error) {
+  if (!UsableTarget(error)) return FALSE;
+  if (m_whole.right <= 0 || m_whole.bottom <= 0) return TRUE;
+  return PlayRecords(false, error);
+}
+
+BOOL PagePlayer::PlayRows(LONG top, LONG bottom, std::string& error) {
+  if (!UsableTarget(error)) return FALSE;
+  m_band = RECTL{m_whole.left, std::max(top, m_whole.top), m_whole.right, std::min(bottom, m_whole.bottom)};
+  // The clips' areas were made for other rows.
+  m_visible.clear();
+  m_visibleBytes = 0;
+  BOOL played = TRUE;
+  if (m_band.top < m_band.bottom && m_band.right > 0) {
+    played = PlayRecords(m_band.top > m_whole.top || m_band.bottom < m_whole.bottom, error);
+  }
+  m_visible.clear();
+  m_visibleBytes = 0;
+  m_band = m_whole;
+  return played;
+}
+
+BOOL PagePlayer::PlayRecords(bool onlyMeeting, std::string& error) {
+  if (!MakeResources(error)) return FALSE;
   OwnedClip clip(EngCreateClip());
   if (!clip) {
     error = "the engine could not make a clip object";
     return FALSE;
   }
+  if (onlyMeeting && m_rows.empty()) {
+    m_rows.reserve(m_page.records.size());
+    for (const standin::PageRecord& record : m_page.records) m_rows.push_back(RowsOf(record.drawing));
+  }
   size_t refused = 0, first = 0;
   for (size_t i = 0; i < m_page.records.size(); ++i) {
+    if (onlyMeeting && (m_rows[i].last < m_band.top || m_rows[i].first >= m_band.bottom)) continue;
     const standin::PageRecord& record = m_page.records[i];
     RECTL visible = m_band;
     if (record.clip >= 0 && static_cast<size_t>(record.clip) < m_page.clips.size()) {
@@ -224,6 +264,48 @@ BOOL PagePlayer::Play(std::string& error) {
     return FALSE;
   }
   return TRUE;
+}
+
+// Conservative: a stroke reaches its width times the miter limit beyond its points, a string its
+// em height three times over (or its whole length, when its baseline is not level), a picture the corners
+// of its placement, a curve the hull of its control points; a few pixels more for the rasteriser's
+// rounding.
+PagePlayer::Rows PagePlayer::RowsOf(const standin::PageDrawing& drawing) const {
+  constexpr double kRounding = 4;
+  const double scale = (m_mapping.ScaleX() + m_mapping.ScaleY()) / 2;
+  if (const auto* fill = std::get_if<standin::FillRecord>(&drawing)) return PathRows(fill->path, kRounding);
+  if (const auto* stroke = std::get_if<standin::StrokeRecord>(&drawing)) {
+    const double width = std::min(stroke->style.width * scale, kWidestLine);
+    return PathRows(stroke->path, width * std::clamp(stroke->style.miterLimit, 2.0, 100.0) + kRounding);
+  }
+  if (const auto* text = std::get_if<standin::TextRecord>(&drawing)) {
+    const double em = std::clamp(text->size * m_mapping.ScaleY(), 0.0, double(kLargestEm));
+    const DevicePoint origin = m_mapping.Map(text->origin);
+    const DevicePoint baseline = m_mapping.MapVector(1, 0);
+    const double reach = baseline.y == 0 ? 3 * em : 3 * em * (static_cast<double>(text->text.size()) + 2);
+    return Rows{origin.y - reach - kRounding, origin.y + reach + kRounding};
+  }
+  const standin::PageMatrix& m = std::get<standin::ImageRecord>(drawing).placement;
+  standin::PagePath corners;
+  corners.MoveTo({m.e, m.f});
+  corners.LineTo({m.e + m.a, m.f + m.b});
+  corners.LineTo({m.e + m.c, m.f + m.d});
+  corners.LineTo({m.e + m.a + m.c, m.f + m.b + m.d});
+  return PathRows(corners, kRounding);
+}
+
+PagePlayer::Rows PagePlayer::PathRows(const standin::PagePath& path, double pad) const {
+  Rows rows{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (const standin::PagePoint& point : path.points) {
+    const double y = m_mapping.Map(point).y;
+    rows.first = std::min(rows.first, y);
+    rows.last = std::max(rows.last, y);
+  }
+  // A coordinate that is not a number meets every strip, as it meets the band.
+  if (std::isnan(rows.first) || std::isnan(rows.last) || std::isnan(pad)) {
+    return Rows{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  }
+  return Rows{rows.first - pad, rows.last + pad};
 }
 
 BOOL PagePlayer::Draw(const standin::PageDrawing& drawing, CLIPOBJ* pco, const RECTL& visible) {

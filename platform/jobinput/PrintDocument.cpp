@@ -79,12 +79,21 @@ SIZEL PrintDocument::PageSizePixels(ULONG index, LONG dpiX, LONG dpiY) const {
                static_cast<LONG>(std::lround(page.height * dpiY / 72.0))};
 }
 
+bool PrintDocument::HasPage(ULONG index, std::string& error) const {
+  if (index < m_pages.size()) return true;
+  error = "page " + std::to_string(index + 1) + " of a document of " + std::to_string(m_pages.size());
+  return false;
+}
+
 BOOL PrintDocument::PlayPage(ULONG index, const PlayTarget& target, std::string& error) const {
-  if (index >= m_pages.size()) {
-    error = "page " + std::to_string(index + 1) + " of a document of " + std::to_string(m_pages.size());
-    return FALSE;
-  }
+  if (!HasPage(index, error)) return FALSE;
   return PagePlayer(m_pages[index], target).Play(error);
+}
+
+std::unique_ptr<PageStrips> PrintDocument::PlayInStrips(ULONG index, const PlayTarget& target,
+                                                        std::string& error) const {
+  if (!HasPage(index, error)) return nullptr;
+  return std::make_unique<PagePlayer>(m_pages[index], target);
 }
 
 }  // namespace standin

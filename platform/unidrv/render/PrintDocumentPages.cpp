@@ -9,6 +9,14 @@ constexpr double kMicrometresPerInch = 25400;
 }  // namespace
 
 BOOL PrintDocumentPages::PlayPage(ULONG index, const RenderBand& band, std::string& error) {
+  return m_document.PlayPage(index, TargetOf(index, band), error);
+}
+
+std::unique_ptr<PageStrips> PrintDocumentPages::PlayInStrips(ULONG index, const RenderBand& band, std::string& error) {
+  return m_document.PlayInStrips(index, TargetOf(index, band), error);
+}
+
+PlayTarget PrintDocumentPages::TargetOf(ULONG index, const RenderBand& band) const {
   PlayTarget target;
   target.surface = band.surface;
   target.palette = band.palette;
@@ -28,7 +36,7 @@ BOOL PrintDocumentPages::PlayPage(ULONG index, const RenderBand& band, std::stri
         static_cast<FLOAT>(p.eM21 * w.eM11 + p.eM22 * w.eM21), static_cast<FLOAT>(p.eM21 * w.eM12 + p.eM22 * w.eM22),
         static_cast<FLOAT>(x * w.eM11 + y * w.eM21 + w.eDx),   static_cast<FLOAT>(x * w.eM12 + y * w.eM22 + w.eDy)};
   }
-  return m_document.PlayPage(index, target, error);
+  return target;
 }
 
 }  // namespace standin

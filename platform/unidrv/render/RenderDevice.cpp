@@ -3,6 +3,8 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <type_traits>
 
 #include "CoreDevmodePart.h"
@@ -17,6 +19,13 @@ namespace {
 constexpr LONGLONG kBandBytes = 16LL << 20;
 constexpr LONG kMinBandRows = 16;
 constexpr ULONG kWhite = 0x00FFFFFF;
+// A strip of a band drawn in strips: small enough to stay in the processor's caches while it is
+// drawn and read, in rows a multiple of the plug-in's 16-row reads.
+constexpr LONGLONG kStripBytes = 1LL << 20;
+constexpr LONG kStripRowMultiple = 16;
+// Every bit set is white in each band format: 24-bit colour, the greys' last index, a 1-bit band's
+// white index.
+constexpr BYTE kWhiteByte = 0xFF;
 
 // The surface hook of each drawing entry point.
 constexpr struct {
@@ -52,6 +61,13 @@ LONG RowBytes(LONG width, ULONG bitsPerPixel) {
 
 BOOL StandardVariable(PDEVOBJ pdevobj, DWORD index, PVOID buffer, DWORD size, PDWORD needed) {
   RenderDevice* device = RenderDevice::FromDevObj(pdevobj);
+  if (index == standin::kBandStripsVariable) {
+    if (needed != nullptr) *needed = sizeof(void*);
+    const standin::CoreBandStrips* strips = device != nullptr ? device->BandStrips() : nullptr;
+    if (strips == nullptr || buffer == nullptr || size < sizeof(void*)) return FALSE;
+    std::memcpy(buffer, &strips, sizeof(void*));
+    return TRUE;
+  }
   if (needed != nullptr) *needed = sizeof(DWORD);
   if (device == nullptr || index != SVI_COPIES || buffer == nullptr || size < sizeof(DWORD)) return FALSE;
   *static_cast<DWORD*>(buffer) = device->Copies();
@@ -59,6 +75,39 @@ BOOL StandardVariable(PDEVOBJ pdevobj, DWORD index, PVOID buffer, DWORD size, PD
 }
 
 DRVPROCS g_procs{nullptr, nullptr, nullptr, nullptr, &StandardVariable, nullptr, nullptr};
+
+BOOL PullBands(PDEVOBJ pdevobj) {
+  RenderDevice* device = RenderDevice::FromDevObj(pdevobj);
+  return device != nullptr && device->PullBandsOfPage() ? TRUE : FALSE;
+}
+
+BYTE* DrawRows(PDEVOBJ pdevobj, LONG top, LONG bottom) {
+  RenderDevice* device = RenderDevice::FromDevObj(pdevobj);
+  return device != nullptr ? device->DrawBandRows(top, bottom) : nullptr;
+}
+
+// The band surface's rows [top, top + n) lent to a strip while it is drawn in: the engine and the
+// plug-in's hooks address the band's rows as ever, and those rows lie in the strip.
+class LentRows {
+ public:
+  LentRows(SURFOBJ* surface, BYTE* strip, LONG top)
+      : m_surface(surface), m_scan0(surface->pvScan0), m_bits(surface->pvBits) {
+    const intptr_t base = reinterpret_cast<intptr_t>(strip) - static_cast<intptr_t>(top) * surface->lDelta;
+    surface->pvScan0 = reinterpret_cast<PVOID>(base);
+    surface->pvBits = reinterpret_cast<PVOID>(base);
+  }
+  ~LentRows() {
+    m_surface->pvScan0 = m_scan0;
+    m_surface->pvBits = m_bits;
+  }
+  LentRows(const LentRows&) = delete;
+  LentRows& operator=(const LentRows&) = delete;
+
+ private:
+  SURFOBJ* m_surface;
+  PVOID m_scan0;
+  PVOID m_bits;
+};
 
 }  // namespace
 
@@ -257,10 +306,58 @@ BOOL RenderDevice::EnableSurface(std::string& error) {
   }
   if (!m_objectMode) EngMarkBandingSurface(m_hsurf);
   m_surface = EngLockSurface(m_hsurf);
-  return m_surface != nullptr;
+  if (m_surface == nullptr) return FALSE;
+  if (!m_objectMode) m_strips = standin::CoreBandStrips{&PullBands, &DrawRows, ChooseStripRows()};
+  return TRUE;
+}
+
+// No strips (0) when a strip would be the whole band, or the band's rows run upwards.
+LONG RenderDevice::ChooseStripRows() const {
+  const LONG stride = m_surface->lDelta;
+  if (stride <= 0) return 0;
+  const LONG rows = std::max<LONG>(kStripRowMultiple,
+                                   static_cast<LONG>(kStripBytes / stride) / kStripRowMultiple * kStripRowMultiple);
+  return rows < m_surface->sizlBitmap.cy ? rows : 0;
+}
+
+void RenderDevice::OfferStrips(bool offered) {
+  m_offered = offered && BandStrips() != nullptr;
+  m_pulling = false;
+  m_painter = nullptr;
+}
+
+bool RenderDevice::PullBandsOfPage() {
+  m_pulling = m_offered;
+  return m_pulling;
+}
+
+BYTE* RenderDevice::DrawBandRows(LONG top, LONG bottom) {
+  if (!m_pulling || !m_painter || m_surface == nullptr || top < 0 || bottom <= top ||
+      bottom > m_surface->sizlBitmap.cy) {
+    return nullptr;
+  }
+  const size_t stride = static_cast<size_t>(m_surface->lDelta);
+  const size_t rows = static_cast<size_t>(bottom - top);
+  if (bottom - top > m_strips.stripRows) {
+    BYTE* first = static_cast<BYTE*>(m_surface->pvScan0) + stride * static_cast<size_t>(top);
+    std::memset(first, kWhiteByte, stride * rows);
+    return m_painter(top, bottom) ? first : nullptr;
+  }
+  if (m_strip.empty()) {
+    try {
+      m_strip.resize(stride * static_cast<size_t>(m_strips.stripRows));
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+  std::memset(m_strip.data(), kWhiteByte, stride * rows);
+  const LentRows lent(m_surface, m_strip.data(), top);
+  return m_painter(top, bottom) ? m_strip.data() : nullptr;
 }
 
 void RenderDevice::DisableSurface() {
+  m_strips = standin::CoreBandStrips{};
+  OfferStrips(false);
   if (m_surface != nullptr) EngUnlockSurface(m_surface);
   m_surface = nullptr;
   if (m_hsurf != nullptr) EngDeleteSurface(m_hsurf);
@@ -313,11 +410,12 @@ BOOL RenderDevice::CoreSendPage() {
   return EndPagePrinter(m_printer);
 }
 
+// A band drawn in strips is erased a strip at a time as it is drawn.
 BOOL RenderDevice::CoreStartBanding(POINTL* origin) {
   if (origin == nullptr || m_objectMode) return FALSE;
   m_bandTop = 0;
   *origin = POINTL{0, 0};
-  EraseBand();
+  if (!m_pulling) EraseBand();
   return TRUE;
 }
 
@@ -329,7 +427,7 @@ BOOL RenderDevice::CoreNextBand(POINTL* origin) {
     return CoreSendPage();
   }
   *origin = POINTL{0, m_bandTop};
-  EraseBand();
+  if (!m_pulling) EraseBand();
   return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <printoem.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "GpdDescription.h"
 #include "RenderGeometry.h"
 #include "RenderPlugin.h"
+#include "standin/CoreBandStrips.h"
 
 namespace unidrv {
 
@@ -79,6 +81,19 @@ class RenderDevice {
   [[nodiscard]] BOOL CoreStartBanding(POINTL* origin);
   [[nodiscard]] BOOL CoreNextBand(POINTL* origin);
 
+  // Strips (standin/CoreBandStrips.h): the job offers them for a page before its StartBanding (and
+  // takes them back after its last band), the plug-in pulls them, and while a band is sent the
+  // painter plays the page on the rows the plug-in asks for.
+  using RowPainter = std::function<BOOL(LONG top, LONG bottom)>;
+  void OfferStrips(bool offered);
+  [[nodiscard]] bool PullsBands() const { return m_pulling; }
+  // The plug-in's CoreBandStrips::PullBands: whether the page was offered strips.
+  bool PullBandsOfPage();
+  void SetRowPainter(RowPainter painter) { m_painter = std::move(painter); }
+  // The rows of CoreBandStrips::DrawRows.
+  BYTE* DrawBandRows(LONG top, LONG bottom);
+  const standin::CoreBandStrips* BandStrips() const { return m_strips.stripRows > 0 ? &m_strips : nullptr; }
+
  private:
   struct Record;
   RenderDevice(RenderPlugin& plugin, HANDLE printer, std::vector<BYTE> devmode);
@@ -88,6 +103,7 @@ class RenderDevice {
   void AskAdjustments();
   LONG ChooseBandHeight();
   void EraseBand();
+  LONG ChooseStripRows() const;
 
   RenderPlugin& m_plugin;
   HANDLE m_printer;
@@ -108,6 +124,11 @@ class RenderDevice {
   LONG m_bandTop = 0;
   bool m_inPage = false;
   bool m_coreCopies = false;
+  standin::CoreBandStrips m_strips{};  // no strip rows: bands drawn whole only
+  bool m_offered = false;
+  bool m_pulling = false;
+  RowPainter m_painter;
+  std::vector<BYTE> m_strip;  // made when first drawn in
 };
 
 }  // namespace unidrv

@@ -454,23 +454,54 @@ class RenderJob {
     return PrintDocumentPages(*m_stamp).PlayPage(0, band, error);
   }
 
+  bool Stamped(ULONG index) const { return m_stamp != nullptr && m_playback.Stamp().OnPage(index); }
+
+  BOOL DrawingFailed(ULONG index, const std::string& error) {
+    return Fail(PageText(index) + " could not be drawn" + (error.empty() ? std::string() : ": " + error));
+  }
+
   // The page on the band, with its stamp under or over its drawing.
   BOOL Play(ULONG index, RenderPageSource& source, POINTL origin) {
     std::string error;
     const RenderBand band = BandAt(origin);
-    const bool stamped = m_stamp != nullptr && m_playback.Stamp().OnPage(index);
+    const bool stamped = Stamped(index);
     const bool over = m_playback.Stamp().Over();
     if ((!stamped || over || PlayStamp(band, error)) && source.PlayPage(index, band, error) &&
         (!stamped || !over || PlayStamp(band, error))) {
       return TRUE;
     }
-    return Fail(PageText(index) + " could not be drawn" + (error.empty() ? std::string() : ": " + error));
+    return DrawingFailed(index, error);
   }
+
+  // Rows of the band at origin, as the driver asks for them; the band's drawing is made at the
+  // first ask and kept for the band's other rows.
+  BOOL PlayRows(ULONG index, RenderPageSource& source, POINTL origin, std::unique_ptr<PageStrips>& strips, LONG top,
+                LONG bottom) {
+    std::string error;
+    if (!strips) strips = source.PlayInStrips(index, BandAt(origin), error);
+    if (strips && strips->PlayRows(top, bottom, error)) return TRUE;
+    return DrawingFailed(index, error);
+  }
+
+  // A page's bands drawn in strips end with the page, also when the page fails.
+  class StripsOffer {
+   public:
+    StripsOffer(unidrv::RenderDevice& device, bool offered) : m_device(device) { m_device.OfferStrips(offered); }
+    ~StripsOffer() { m_device.OfferStrips(false); }
+    StripsOffer(const StripsOffer&) = delete;
+    StripsOffer& operator=(const StripsOffer&) = delete;
+
+   private:
+    unidrv::RenderDevice& m_device;
+  };
 
   // Object mode: the page is drawn once on the device's surface. Raster mode: band by band until
   // the driver answers the end of the page (-1, -1). The engine draws each band as the driver
   // prepared it: erasing the band belongs to the driver's StartBanding and NextBand (the core
-  // driver's own, or the plug-in's that take them over), so a band is erased once.
+  // driver's own, or the plug-in's that take them over), so a band is erased once. A page the
+  // source can play in strips, without a stamp, is offered them: when the plug-in pulls them
+  // (standin/CoreBandStrips.h) a band is drawn only as the plug-in asks for its rows in NextBand,
+  // each strip erased as it is drawn.
   BOOL PlayPage(ULONG index, RenderPageSource& source) {
     if (!Entry<PFN_DrvStartPage>(INDEX_DrvStartPage)(Surface())) {
       return Fail("the driver could not start " + PageText(index));
@@ -479,23 +510,32 @@ class RenderJob {
       if (!Play(index, source, POINTL{0, 0})) return FALSE;
     } else {
       POINTL origin{0, 0};
+      const StripsOffer offer(*m_device, source.PlaysInStrips() && !Stamped(index));
       if (!Entry<PFN_DrvStartBanding>(INDEX_DrvStartBanding)(Surface(), &origin)) {
         return Fail("the driver could not start the bands of " + PageText(index));
       }
+      const bool inStrips = m_device->PullsBands();
       const LONG height = m_device->Geometry().Printable().cy;
       const LONG bandHeight = std::max<LONG>(1, m_device->BandHeight());
       const LONG maxBands = height / bandHeight + 2;
       const LONG bands = (height + bandHeight - 1) / bandHeight;
       for (LONG band = 0; !(origin.x == -1 && origin.y == -1); ++band) {
         if (band > maxBands) return Fail("the driver never ended the bands of " + PageText(index));
-        if (!Play(index, source, origin)) return FALSE;
+        std::unique_ptr<PageStrips> strips;
+        if (inStrips) {
+          m_device->SetRowPainter([this, index, &source, &strips, bandOrigin = origin](LONG top, LONG bottom) {
+            return PlayRows(index, source, bandOrigin, strips, top, bottom);
+          });
+        } else if (!Play(index, source, origin)) {
+          return FALSE;
+        }
         if (m_options.bandProgress) {
           m_options.bandProgress(m_result.pages + 1, m_total, static_cast<ULONG>(band + 1),
                                  static_cast<ULONG>(std::max<LONG>(band + 1, bands)));
         }
-        if (!Entry<PFN_DrvNextBand>(INDEX_DrvNextBand)(Surface(), &origin)) {
-          return Fail("the driver could not send a band of " + PageText(index));
-        }
+        const BOOL sent = Entry<PFN_DrvNextBand>(INDEX_DrvNextBand)(Surface(), &origin);
+        m_device->SetRowPainter(nullptr);
+        if (!sent) return Fail("the driver could not send a band of " + PageText(index));
       }
     }
     if (!Entry<PFN_DrvSendPage>(INDEX_DrvSendPage)(Surface()))

@@ -63,6 +63,17 @@ struct PlayTarget {
   XFORM world{1, 0, 0, 1, 0, 0};
 };
 
+// A page's drawing on one band, played a strip of the band's rows at a time: the engine draws a
+// band so when the driver asks for its rows as it sends them, and a strip small enough to stay in
+// the processor's caches is drawn and sent before the next.
+class PageStrips {
+ public:
+  virtual ~PageStrips() = default;
+  // Plays the drawing calls that meet rows [top, bottom) of the band, clipped to those rows: they
+  // come out as the rows of the band played whole. FALSE with a message as PlayPage.
+  [[nodiscard]] virtual BOOL PlayRows(LONG top, LONG bottom, std::string& error) = 0;
+};
+
 class PrintDocument {
  public:
   // The document in a file, or null with a message in error.
@@ -87,8 +98,13 @@ class PrintDocument {
   // Plays a page's drawing calls onto the target's band. FALSE with a message when the index or
   // target is bad or the driver and the engine both refused a call (the other calls are still made).
   BOOL PlayPage(ULONG index, const PlayTarget& target, std::string& error) const;
+  // The page's drawing on the target's band, to be played in strips of rows; null with a message
+  // when the index is bad. The document and the target's surface outlive it.
+  std::unique_ptr<PageStrips> PlayInStrips(ULONG index, const PlayTarget& target, std::string& error) const;
 
  private:
+  bool HasPage(ULONG index, std::string& error) const;
+
   std::vector<Page> m_pages;
 };
 

@@ -15,12 +15,16 @@ class PrintDocumentPages : public RenderPageSource {
 
   ULONG PageCount() const override { return m_document.PageCount(); }
   BOOL PlayPage(ULONG index, const RenderBand& band, std::string& error) override;
+  std::unique_ptr<PageStrips> PlayInStrips(ULONG index, const RenderBand& band, std::string& error) override;
+  bool PlaysInStrips() const override { return true; }
   // The page of that index is drawn under the application's own world transform of its device
   // pixels (turned, enlarged or reduced), whose offset (eDx, eDy) is in micrometres; the others as
   // they are.
   void Place(ULONG index, const XFORM& placement) { m_placements[index] = placement; }
 
  private:
+  PlayTarget TargetOf(ULONG index, const RenderBand& band) const;
+
   const PrintDocument& m_document;
   std::map<ULONG, XFORM> m_placements;
 };

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "standin/PrintDocument.h"
+
 namespace standin {
 
 // Where a page is drawn: the surface, its device palette (null: the format's own), the device
@@ -42,6 +44,13 @@ class RenderPageSource {
   // Draws a page (index below PageCount()) onto the band through the engine's dispatch; FALSE with
   // a message when the drawing failed.
   virtual BOOL PlayPage(ULONG index, const RenderBand& band, std::string& error) = 0;
+  // A page's drawing on a band, to be played in strips of the band's rows as the driver sends them;
+  // null (a source that plays bands whole only, as by default), or null with a message.
+  virtual std::unique_ptr<PageStrips> PlayInStrips(ULONG /*index*/, const RenderBand& /*band*/,
+                                                   std::string& /*error*/) {
+    return nullptr;
+  }
+  virtual bool PlaysInStrips() const { return false; }
 };
 
 // An escape an application or the print processor sends to the driver (DrvEscape) before the
