@@ -116,11 +116,13 @@ BOOL CDrvPlainBitmap::SetSourceRect(const RECTL* rect) {
     if (!m_bInStrips) {
       // A turned or flipped read walks the rows in another order: the whole bitmap is drawn first.
       BYTE* bits = m_drawRows(0, std::abs(m_lHeight));
-      if (!bits || bits != m_bits.apbPlanes[0]) {
+      if (!bits) {
         m_bRowsMissing = TRUE;
         m_lRowsRemaining = 0;
         return FALSE;
       }
+      const LONG magnitude = std::abs(m_bits.lStride);
+      for (LONG p = 0; p < m_bits.lPlanes; ++p) m_bits.apbPlanes[p] = bits + magnitude / m_bits.lPlanes * p;
     }
   }
   m_lRowsRemaining = m_bRotated ? whole.right - whole.left : whole.bottom - whole.top;

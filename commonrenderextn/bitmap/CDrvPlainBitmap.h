@@ -40,7 +40,7 @@ class CDrvPlainBitmap : public CDrvBitmap {
   using RowDrawer = std::function<BYTE*(LONG top, LONG bottom)>;
   // From the next SetSourceRect on, the bits hold nothing until asked for: a read from the top down
   // (not turned, not flipped, one plane) asks for strips of stripRows rows (a multiple of 16) as it
-  // reaches them; any other read asks for the whole bitmap first, in the bits themselves.
+  // reaches them; any other read asks for the whole bitmap first and reads it where it was drawn.
   void DrawRowsOnDemand(RowDrawer drawer, LONG stripRows);
   // Whether a read ended early because its rows could not be drawn.
   [[nodiscard]] BOOL RowsMissing() const { return m_bRowsMissing; }
