@@ -363,6 +363,11 @@ class RepeatedPage : public standin::RenderPageSource {
   BOOL PlayPage(ULONG, const standin::RenderBand& band, std::string& error) override {
     return m_pages.PlayPage(0, band, error);
   }
+  std::unique_ptr<standin::PageStrips> PlayInStrips(ULONG, const standin::RenderBand& band,
+                                                    std::string& error) override {
+    return m_pages.PlayInStrips(0, band, error);
+  }
+  bool PlaysInStrips() const override { return m_pages.PlaysInStrips(); }
 
  private:
   standin::PrintDocumentPages m_pages;
