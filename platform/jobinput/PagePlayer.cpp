@@ -21,6 +21,8 @@ constexpr LONG kLargestEm = 20000;
 // Widest line and finest dash pattern, in device pixels.
 constexpr double kWidestLine = 1 << 20;
 constexpr double kFinestDashPeriod = 2;
+// Device rows added around what a record's points reach, for the rasteriser's rounding.
+constexpr double kRounding = 4;
 // Clip areas kept for a band at most, in bytes.
 constexpr size_t kKeptClipBytes = size_t{256} << 20;
 
@@ -237,10 +239,7 @@ BOOL PagePlayer::PlayRecords(bool onlyMeeting, std::string& error) {
     error = "the engine could not make a clip object";
     return FALSE;
   }
-  if (onlyMeeting && m_rows.empty()) {
-    m_rows.reserve(m_page.records.size());
-    for (const standin::PageRecord& record : m_page.records) m_rows.push_back(RowsOf(record.drawing));
-  }
+  if (onlyMeeting && m_rows.empty()) FindRows();
   size_t refused = 0, first = 0;
   for (size_t i = 0; i < m_page.records.size(); ++i) {
     if (onlyMeeting && (m_rows[i].last < m_band.top || m_rows[i].first >= m_band.bottom)) continue;
@@ -266,12 +265,36 @@ BOOL PagePlayer::PlayRecords(bool onlyMeeting, std::string& error) {
   return TRUE;
 }
 
+// A record draws within its own rows and within its clip's, a clip within its path's rows and
+// within its parent's (an earlier clip).
+void PagePlayer::FindRows() {
+  std::vector<Rows> clips;
+  clips.reserve(m_page.clips.size());
+  for (size_t c = 0; c < m_page.clips.size(); ++c) {
+    const standin::ClipState& state = m_page.clips[c];
+    Rows rows = PathRows(state.path.path, kRounding);
+    if (state.parent >= 0 && static_cast<size_t>(state.parent) < c) {
+      rows = Rows{std::max(rows.first, clips[static_cast<size_t>(state.parent)].first),
+                  std::min(rows.last, clips[static_cast<size_t>(state.parent)].last)};
+    }
+    clips.push_back(rows);
+  }
+  m_rows.reserve(m_page.records.size());
+  for (const standin::PageRecord& record : m_page.records) {
+    Rows rows = RowsOf(record.drawing);
+    if (record.clip >= 0 && static_cast<size_t>(record.clip) < clips.size()) {
+      const Rows& clip = clips[static_cast<size_t>(record.clip)];
+      rows = Rows{std::max(rows.first, clip.first), std::min(rows.last, clip.last)};
+    }
+    m_rows.push_back(rows);
+  }
+}
+
 // Conservative: a stroke reaches its width times the miter limit beyond its points, a string its
 // em height three times over (or its whole length, when its baseline is not level), a picture the corners
 // of its placement, a curve the hull of its control points; a few pixels more for the rasteriser's
 // rounding.
 PagePlayer::Rows PagePlayer::RowsOf(const standin::PageDrawing& drawing) const {
-  constexpr double kRounding = 4;
   const double scale = (m_mapping.ScaleX() + m_mapping.ScaleY()) / 2;
   if (const auto* fill = std::get_if<standin::FillRecord>(&drawing)) return PathRows(fill->path, kRounding);
   if (const auto* stroke = std::get_if<standin::StrokeRecord>(&drawing)) {

@@ -44,6 +44,7 @@ class PagePlayer : public standin::PageStrips {
   [[nodiscard]] BOOL PlayRecords(bool onlyMeeting, std::string& error);
   bool UsableTarget(std::string& error) const;
   bool MakeResources(std::string& error);
+  void FindRows();
   Rows RowsOf(const standin::PageDrawing& drawing) const;
   Rows PathRows(const standin::PagePath& path, double pad) const;
   Visible& VisibleOf(int32_t clip);
