@@ -42,6 +42,7 @@ DWORD CCompressionManager::Init(BOOL pipeline, const _TPixelLayout& input, DWORD
   m_dwWidth = width;
   m_dwRingSize = 0;
   m_lPending = 0;
+  m_bHeadRepeatsSeed = FALSE;
   m_dwFillWord = FillWord(*conversion->pWorking, data.dwMode, static_cast<BYTE>(data.dwSeedFill));
 
   if (m_bPipeline) {
@@ -105,6 +106,13 @@ void CCompressionManager::Clear() {
   m_dwWidth = 0;
   m_bFilterInUse = FALSE;
   m_lPending = 0;
+  m_bHeadRepeatsSeed = FALSE;
+}
+
+void CCompressionManager::MaterializeRepeatedHead() {
+  if (!m_bHeadRepeatsSeed) return;
+  m_bHeadRepeatsSeed = FALSE;
+  std::copy_n(m_pCompressor->KeptSeedRow(), m_dwWidth, m_apRing[m_dwHead]);
 }
 
 DWORD CCompressionManager::AddRow(const BYTE* row, DWORD reserved, DWORD byteCount, DWORD* rowsReady, DWORD* method) {
@@ -121,8 +129,14 @@ DWORD CCompressionManager::AddRow(const BYTE* row, DWORD reserved, DWORD byteCou
     return 0;
   }
 
+  // The filter works on two or four rows at once, so a row pending alone is never rewritten; one
+  // that gets company is written out first.
+  MaterializeRepeatedHead();
   DWORD* target = m_apRing[(m_dwHead + static_cast<DWORD>(m_lPending)) % m_dwRingSize];
-  if (byteCount >= fullRow) {
+  const DWORD* seed = m_pCompressor->KeptSeedRow();
+  if (byteCount >= fullRow && m_lPending == 0 && seed && m_Normalizer.RowMatches(row, seed)) {
+    m_bHeadRepeatsSeed = TRUE;
+  } else if (byteCount >= fullRow) {
     m_Normalizer.NormalizeRow(row, target, reserved);
   } else {
     // A short row is converted as far as it goes; the rest stays background, so nothing past
@@ -143,8 +157,9 @@ const BYTE* CCompressionManager::GetCompressedRow(DWORD* length) {
   if (!m_pCompressor || m_lPending <= 0) return nullptr;
   if (m_bPipeline) {
     DWORD rowCount = 0, method = 0;
-    m_pCompressor->CompressRow(reinterpret_cast<const BYTE*>(m_apRing[m_dwHead]), 0, m_dwWidth * sizeof(DWORD),
-                               &rowCount, &method);
+    const DWORD* head = m_bHeadRepeatsSeed ? m_pCompressor->KeptSeedRow() : m_apRing[m_dwHead];
+    m_bHeadRepeatsSeed = FALSE;
+    m_pCompressor->CompressRow(reinterpret_cast<const BYTE*>(head), 0, m_dwWidth * sizeof(DWORD), &rowCount, &method);
     --m_lPending;
     m_dwHead = (m_dwHead + 1) % m_dwRingSize;
     if (m_bFilterInUse) m_Filter.AdvanceRow(m_dwHead);

@@ -1,6 +1,10 @@
 // The compression pipeline of methods 10 and 12: rows are normalised into a small ring, may be
 // rewritten there by the pixel-replication filter, and are encoded by one seed-row compressor
 // when taken out. In direct mode rows go straight to the compressor, which then decodes.
+//
+// A row added alone whose conversion would equal the compressor's seed row (the last row sent,
+// as most rows of a drawing are) is neither converted nor compared again: the seed row itself is
+// sent once more.
 #pragma once
 
 #include <windows.h>
@@ -43,6 +47,8 @@ class CCompressionManager {
  private:
   void Clear();
   [[nodiscard]] DWORD Fail();
+  // Writes the seed row into the ring's head when the head row was left as "the seed row again".
+  void MaterializeRepeatedHead();
 
   BOOL m_bPipeline = FALSE;
   const CNormalizer::_TConversion* m_pConversion = nullptr;
@@ -58,4 +64,6 @@ class CCompressionManager {
   // Pixel word that stands in for pixels a short row does not supply.
   DWORD m_dwFillWord = 0;
   DWORD* m_pRingStorage = nullptr;
+  // The one pending row is the compressor's seed row again and its ring slot was not written.
+  BOOL m_bHeadRepeatsSeed = FALSE;
 };

@@ -1,8 +1,9 @@
 // The compression pipeline with any layout, mode byte, width, threshold and rows. Init accepts
 // exactly the layout and method pairings that exist and a refused manager passes nothing on; every
-// compressed row stays within the manager's worst case; a method-12 row decoded by a direct-mode
-// manager is the caller's row normalised (independently here) whenever the filter could not touch
-// it, and a working-layout pixel in any case.
+// compressed row stays within the manager's worst case; whenever the filter could not touch the
+// rows, each compressed row is what the method's encoder makes of the caller's row normalised
+// (independently here), and a method-12 row decoded by a direct-mode manager is that row; a
+// decoded pixel is a working-layout pixel in any case.
 //
 // Input: [0] input layout (bits 0-2), R/B swap (bit 3); [1] mode byte; [2] seed fill;
 // [3] filter threshold; [4] width - 1 (mod 200); [5] rows held before they are taken out
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/raster/CCompressionManager.h"
+#include "engine/raster/LayoutReference.h"
 #include "engine/raster/WidePathCheck.h"
 
 namespace {
@@ -26,38 +28,12 @@ void Check(bool promise) {
   if (!promise) abort();
 }
 
+using layoutreference::FillWord;
+using layoutreference::IsBgr;
+using layoutreference::Normalized;
+using layoutreference::PixelMask;
 using widepathcheck::Input;
 using widepathcheck::kInputs;
-
-bool IsRgbToXrgb(const Input& input) { return *input.layout == PixelLayoutRGB || *input.layout == PixelLayoutXRGB; }
-bool IsBgr(const Input& input) { return *input.layout == PixelLayoutBGR || *input.layout == PixelLayoutBGRX; }
-
-// The working pixel of one input pixel, read from the layout descriptions.
-DWORD Normalized(const Input& input, const BYTE* p, DWORD mode, bool swap) {
-  if (IsBgr(input)) {
-    const DWORD word = swap ? (p[2] | p[1] << 8 | p[0] << 16) : (p[0] | p[1] << 8 | p[2] << 16);
-    return (mode & 0x0F) == 0x0A ? word & 0xFFFFFE : word;
-  }
-  if (IsRgbToXrgb(input)) {
-    const BYTE* rgb = p + input.bytesPerPixel - 3;
-    return DWORD{rgb[0]} << 8 | DWORD{rgb[1]} << 16 | DWORD{rgb[2]} << 24;
-  }
-  DWORD word;
-  std::memcpy(&word, p, 4);
-  return word;
-}
-
-DWORD FillWord(const Input& input, DWORD mode, BYTE fill) {
-  if (IsBgr(input)) return (fill * 0x010101u) & ((mode & 0x0F) == 0x0A ? 0xFFFFFEu : 0xFFFFFFu);
-  if (IsRgbToXrgb(input)) return (fill * 0x01010101u) & 0xFFFFFF00u;
-  return fill * 0x01010101u;
-}
-
-DWORD PixelMask(const Input& input) {
-  if (IsBgr(input)) return 0xFFFFFF;
-  if (IsRgbToXrgb(input)) return 0xFFFFFF00;
-  return 0xFFFFFFFF;
-}
 
 }  // namespace
 
@@ -94,6 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // leaves the ring before a second one arrives.
   const bool filtered = (settings.dwMode >> 4) == 1 && settings.dwThreshold > 0 && held > 1;
   const DWORD bound = pipeline.GetMaxCompressedSize(width * 4);
+  const auto direct =
+      layoutreference::DirectEncoder(input, width, settings.dwMode, static_cast<BYTE>(settings.dwSeedFill));
+  Check(direct != nullptr);
 
   const size_t rowBytes = size_t{width} * input.bytesPerPixel;
   std::vector<std::vector<DWORD>> expected;  // the rows in the ring, oldest first
@@ -104,6 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<DWORD> row = expected.front();
     expected.erase(expected.begin());
     Check(pipeline.GetPendingRows() == static_cast<LONG>(expected.size()));
+    if (!filtered) {
+      direct->CompressRow(reinterpret_cast<const BYTE*>(row.data()), 0, width * 4, nullptr, nullptr);
+      DWORD directLength = 0;
+      const BYTE* directBytes = direct->GetCompressedData(&directLength);
+      Check(directLength == length && std::memcmp(directBytes, compressed, length) == 0);
+    }
     if (!decodes) return;
     const std::vector<BYTE> stream(compressed, compressed + length);
     DWORD ready = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/raster/LayoutReference.h"
+
 #include <cstring>
 #include <random>
 #include <vector>
@@ -127,6 +129,51 @@ TEST(CompressionManagerPipeline, RingKeepsRowsInOrder) {
   EXPECT_EQ(0, held.GetPendingRows());
 }
 
+// Rows that repeat the row before, or differ from it only at one end or only in a bit the
+// normaliser drops, in every layout, method, path and a spread of widths: each compressed row is
+// what the method's encoder makes of the independently normalised row.
+TEST(CompressionManagerPipeline, RowsRepeatingTheSeedAreSentAsTheirConversion) {
+  using layoutreference::Normalized;
+  std::mt19937 rng(5);
+  for (const widepathcheck::Input& input : widepathcheck::kInputs) {
+    for (DWORD mode : {0x0Au, 0x0Cu, 0x1Au}) {
+      if ((mode & 0x0F) == 0x0A && !layoutreference::IsBgr(input)) continue;
+      for (DWORD width : {1u, 7u, 67u, 997u}) {
+        const size_t rowBytes = size_t{width} * input.bytesPerPixel;
+        Bytes white(rowBytes, 0xFF), dotAtEnd = white, noise(rowBytes), lowBit, firstPixel;
+        dotAtEnd[rowBytes - 1] = 0x20;
+        for (BYTE& b : noise) b = static_cast<BYTE>(rng());
+        lowBit = noise;
+        lowBit[0] ^= 1;  // bit 0 of blue (or of the first byte): dropped by method 10's normaliser
+        firstPixel = noise;
+        firstPixel[input.bytesPerPixel - 1] ^= 0x80;
+        const std::vector<Bytes> rows = {white, white,  dotAtEnd, dotAtEnd,   white, noise,
+                                         noise, lowBit, lowBit,   firstPixel, noise};
+        for (auto path : {rasterpaths::Path::kWide, rasterpaths::Path::kReference}) {
+          rasterpaths::ScopedPath scoped(path);
+          CCompressionManager manager;
+          ASSERT_EQ(1u, manager.Init(TRUE, *input.layout, width, Data(mode, 0xFF, 16, 1)));
+          const auto direct = layoutreference::DirectEncoder(input, width, mode, 0xFF);
+          ASSERT_NE(nullptr, direct);
+          for (size_t r = 0; r < rows.size(); ++r) {
+            std::vector<DWORD> working(width);
+            for (DWORD x = 0; x < width; ++x) {
+              working[x] = Normalized(input, rows[r].data() + size_t{x} * input.bytesPerPixel, mode, true);
+            }
+            direct->CompressRow(reinterpret_cast<const BYTE*>(working.data()), 0, width * 4, nullptr, nullptr);
+            DWORD length = 0;
+            const BYTE* bytes = direct->GetCompressedData(&length);
+            manager.AddRow(rows[r].data(), 0, 0, nullptr, nullptr);
+            EXPECT_EQ(Bytes(bytes, bytes + length), Take(manager))
+                << "layout " << (&input - widepathcheck::kInputs) << ", mode " << mode << ", width " << width
+                << ", row " << r << (path == rasterpaths::Path::kWide ? ", wide" : ", reference");
+          }
+        }
+      }
+    }
+  }
+}
+
 // Close but not equal colours: what the filter is for.
 std::vector<Bytes> NoisyRows(DWORD width, DWORD count) {
   std::mt19937 rng(21);
@@ -164,6 +211,38 @@ TEST(CompressionManagerFilter, HeldGroupsAreFilteredBeforeEncoding) {
   ASSERT_EQ(8u, held.size());
   for (const Bytes& row : held) filtered += row.size();
   EXPECT_LT(filtered, plain / 2);
+}
+
+// A row that repeats the seed row and then gets company in the ring is filtered as its converted
+// self would be: the pair after a repeated row decodes to what it decodes to after another row.
+TEST(CompressionManagerFilter, ARepeatedRowHeldWithTheNextIsFilteredAsItself) {
+  const DWORD width = 64;
+  const std::vector<Bytes> noisy = NoisyRows(width, 3);
+  auto decodedPair = [&](const Bytes& before) {
+    CCompressionManager encoder, decoder;
+    EXPECT_EQ(1u, encoder.Init(TRUE, PixelLayoutBGR, width, Data(0x1C, 0xFF, 16)));
+    EXPECT_EQ(1u, decoder.Init(FALSE, PixelLayoutBGR, width, Data(0x1C, 0xFF, 16)));
+    std::vector<Bytes> decoded;
+    auto send = [&] {
+      const Bytes encoded = Take(encoder);
+      decoder.AddRow(encoded.data(), 0, static_cast<DWORD>(encoded.size()), nullptr, nullptr);
+      decoded.push_back(Take(decoder));
+    };
+    encoder.AddRow(before.data(), 0, 0, nullptr, nullptr);
+    send();
+    encoder.AddRow(noisy[0].data(), 0, 0, nullptr, nullptr);
+    encoder.AddRow(noisy[1].data(), 0, 0, nullptr, nullptr);
+    send();
+    send();
+    return std::vector<Bytes>(decoded.begin() + 1, decoded.end());
+  };
+  const std::vector<Bytes> afterItself = decodedPair(noisy[0]);
+  EXPECT_EQ(decodedPair(noisy[2]), afterItself);
+  // The filter did act on the pair: the first row is not its plain conversion.
+  Bytes plain;
+  for (DWORD x = 0; x < width; ++x)
+    plain.insert(plain.end(), {noisy[0][3 * x], noisy[0][3 * x + 1], noisy[0][3 * x + 2], 0});
+  EXPECT_NE(plain, afterItself[0]);
 }
 
 // White over near-white: each method's filter variant knows its own white (0xFFFFFE after the

@@ -11,12 +11,12 @@
 namespace {
 
 const CNormalizer::_TConversion kConversions[] = {
-    {&PixelLayoutBGR, &PixelLayoutBGRX, CNormalizer::ConvertToBGRX},
-    {&PixelLayoutRGB, &PixelLayoutXRGB, CNormalizer::ConvertToXRGB},
-    {&PixelLayoutBGRX, &PixelLayoutBGRX, CNormalizer::ConvertToBGRX},
-    {&PixelLayoutXRGB, &PixelLayoutXRGB, CNormalizer::ConvertToXRGB},
-    {&PixelLayoutCMYK, &PixelLayoutCMYK, CNormalizer::CopyPixelRow},
-    {&PixelLayoutKCMY, &PixelLayoutKCMY, CNormalizer::CopyPixelRow},
+    {&PixelLayoutBGR, &PixelLayoutBGRX, CNormalizer::ConvertToBGRX, CNormalizer::BGRXPick},
+    {&PixelLayoutRGB, &PixelLayoutXRGB, CNormalizer::ConvertToXRGB, CNormalizer::XRGBPick},
+    {&PixelLayoutBGRX, &PixelLayoutBGRX, CNormalizer::ConvertToBGRX, CNormalizer::BGRXPick},
+    {&PixelLayoutXRGB, &PixelLayoutXRGB, CNormalizer::ConvertToXRGB, CNormalizer::XRGBPick},
+    {&PixelLayoutCMYK, &PixelLayoutCMYK, CNormalizer::CopyPixelRow, CNormalizer::CopyPick},
+    {&PixelLayoutKCMY, &PixelLayoutKCMY, CNormalizer::CopyPixelRow, CNormalizer::CopyPick},
 };
 
 // Method 10 sends seven bits of blue: its working pixels always have bit 0 of B clear.
@@ -56,18 +56,20 @@ void ConvertRowToXRGB(const BYTE* source, DWORD* destination, DWORD width) {
 // The wide converter reads each vector before it writes it and goes from the first pixel on: it
 // matches the per-pixel code when the rows do not overlap or when a 4-byte row is converted in
 // place. Returns the pixels it converted; the per-pixel code does the rest.
-DWORD ConvertWide(const BYTE* source, DWORD* destination, DWORD width, DWORD bytesPerPixel, const BYTE (&pick)[4],
-                  DWORD mask) {
+DWORD ConvertWide(const BYTE* source, DWORD* destination, DWORD width, DWORD bytesPerPixel,
+                  const CNormalizer::_TPick& pick) {
   if (!rasterpaths::WideInUse()) return 0;
   const auto in = reinterpret_cast<uintptr_t>(source);
   const auto out = reinterpret_cast<uintptr_t>(destination);
   const bool apart = in + size_t{width} * bytesPerPixel <= out || out + size_t{width} * sizeof(DWORD) <= in;
   const bool inPlace = in == out && bytesPerPixel == sizeof(DWORD);
   if (!apart && !inPlace) return 0;
-  return rasterwide::ConvertPixels(source, destination, width, bytesPerPixel, pick, mask);
+  return rasterwide::ConvertPixels(source, destination, width, bytesPerPixel, pick.abBytes, pick.dwMask);
 }
 
 constexpr BYTE kZeroByte = 0x80;
+// Pixels converted at a time when a row is compared with a reference row without the wide path.
+constexpr DWORD kMatchChunk = 64;
 
 }  // namespace
 
@@ -97,6 +99,24 @@ void CNormalizer::NormalizePixels(const BYTE* source, DWORD* destination, DWORD 
                             m_dwMode, m_dwSwapRB);
 }
 
+bool CNormalizer::RowMatches(const BYTE* source, const DWORD* reference) const {
+  if (!m_pConversion) return false;
+  const DWORD bytesPerPixel = m_pConversion->pInput->BitsPerPixel() / 8;
+  DWORD x = 0;
+  if (rasterpaths::WideInUse()) {
+    const _TPick pick = m_pConversion->pfnPick(bytesPerPixel, m_dwMode, m_dwSwapRB);
+    x = rasterwide::CountMatchingConverted(source, reference, m_dwWidth, bytesPerPixel, pick.abBytes, pick.dwMask);
+  }
+  DWORD converted[kMatchChunk];
+  for (; x < m_dwWidth; x += kMatchChunk) {
+    const DWORD count = std::min(kMatchChunk, m_dwWidth - x);
+    m_pConversion->pfnConvert(source + size_t{x} * bytesPerPixel, converted, count, bytesPerPixel, m_dwMode,
+                              m_dwSwapRB);
+    if (std::memcmp(converted, reference + x, count * sizeof(DWORD)) != 0) return false;
+  }
+  return true;
+}
+
 DWORD CNormalizer::GetOutputRowBytes() {
   if (!m_pConversion) return 0;
   return m_pConversion->pWorking->BitsPerPixel() * m_dwWidth / 8;
@@ -108,13 +128,24 @@ void CNormalizer::GetOutputFormat(_TPixelLayout* layout) {
 
 DWORD CNormalizer::Release() { return 1; }
 
+CNormalizer::_TPick CNormalizer::BGRXPick(DWORD, DWORD mode, DWORD swapRB) {
+  const bool method10 = pipelinemode::Method(mode) == pipelinemode::kMethod10;
+  const DWORD mask = method10 ? kMethod10Mask : 0xFFFFFF;
+  return swapRB ? _TPick{{2, 1, 0, kZeroByte}, mask} : _TPick{{0, 1, 2, kZeroByte}, mask};
+}
+
+// R, G, B are the last three bytes of the input pixel; the X byte is 0.
+CNormalizer::_TPick CNormalizer::XRGBPick(DWORD bytesPerPixel, DWORD, DWORD) {
+  const BYTE last = static_cast<BYTE>(bytesPerPixel - 3);
+  return {{kZeroByte, last, static_cast<BYTE>(last + 1), static_cast<BYTE>(last + 2)}, 0xFFFFFF00};
+}
+
+CNormalizer::_TPick CNormalizer::CopyPick(DWORD, DWORD, DWORD) { return {{0, 1, 2, 3}, 0xFFFFFFFF}; }
+
 void CNormalizer::ConvertToBGRX(const BYTE* source, DWORD* destination, DWORD width, DWORD bytesPerPixel, DWORD mode,
                                 DWORD swapRB) {
   const bool method10 = pipelinemode::Method(mode) == pipelinemode::kMethod10;
-  static constexpr BYTE kInOrder[4] = {0, 1, 2, kZeroByte};
-  static constexpr BYTE kSwapped[4] = {2, 1, 0, kZeroByte};
-  const DWORD done = ConvertWide(source, destination, width, bytesPerPixel, swapRB ? kSwapped : kInOrder,
-                                 method10 ? kMethod10Mask : 0xFFFFFF);
+  const DWORD done = ConvertWide(source, destination, width, bytesPerPixel, BGRXPick(bytesPerPixel, mode, swapRB));
   source += size_t{done} * bytesPerPixel;
   destination += done;
   width -= done;
@@ -127,10 +158,7 @@ void CNormalizer::ConvertToBGRX(const BYTE* source, DWORD* destination, DWORD wi
 
 void CNormalizer::ConvertToXRGB(const BYTE* source, DWORD* destination, DWORD width, DWORD bytesPerPixel, DWORD,
                                 DWORD) {
-  // R, G, B are the last three bytes of the input pixel; the X byte is 0.
-  const BYTE last = static_cast<BYTE>(bytesPerPixel - 3);
-  const BYTE pick[4] = {kZeroByte, last, static_cast<BYTE>(last + 1), static_cast<BYTE>(last + 2)};
-  const DWORD done = ConvertWide(source, destination, width, bytesPerPixel, pick, 0xFFFFFF00);
+  const DWORD done = ConvertWide(source, destination, width, bytesPerPixel, XRGBPick(bytesPerPixel, 0, 0));
   source += size_t{done} * bytesPerPixel;
   destination += done;
   width -= done;

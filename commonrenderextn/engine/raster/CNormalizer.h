@@ -14,12 +14,21 @@ class CNormalizer {
     DWORD dwSwapRB = 0;  // non-zero: exchange the first and the third byte
   };
 
-  // One row of the conversion table: an input layout, its working layout and the converter.
+  // How a converter makes a working word of an input pixel: the pixel's bytes it picks, lowest
+  // first (a byte index within the pixel, or 0x80 for a zero byte), then the mask it applies.
+  struct _TPick {
+    BYTE abBytes[4];
+    DWORD dwMask;
+  };
+
+  // One row of the conversion table: an input layout, its working layout, the converter and its
+  // pick.
   struct _TConversion {
     const _TPixelLayout* pInput;
     const _TPixelLayout* pWorking;
     void (*pfnConvert)(const BYTE* source, DWORD* destination, DWORD width, DWORD bytesPerPixel, DWORD mode,
                        DWORD swapRB);
+    _TPick (*pfnPick)(DWORD bytesPerPixel, DWORD mode, DWORD swapRB);
   };
 
   // The conversion table row of an input layout (searched in table order), or null.
@@ -33,6 +42,8 @@ class CNormalizer {
   virtual void NormalizeRow(const BYTE* source, DWORD* destination, DWORD reserved);
   // Converts the first count pixels only.
   void NormalizePixels(const BYTE* source, DWORD* destination, DWORD count);
+  // Whether width pixels, converted, would be the reference row's words, without writing them.
+  bool RowMatches(const BYTE* source, const DWORD* reference) const;
   virtual DWORD GetOutputRowBytes();
   virtual void GetOutputFormat(_TPixelLayout* layout);
   virtual DWORD Release();
@@ -44,6 +55,10 @@ class CNormalizer {
                             DWORD swapRB);
   static void CopyPixelRow(const BYTE* source, DWORD* destination, DWORD width, DWORD bytesPerPixel, DWORD mode,
                            DWORD swapRB);
+  // Their picks.
+  static _TPick BGRXPick(DWORD bytesPerPixel, DWORD mode, DWORD swapRB);
+  static _TPick XRGBPick(DWORD bytesPerPixel, DWORD mode, DWORD swapRB);
+  static _TPick CopyPick(DWORD bytesPerPixel, DWORD mode, DWORD swapRB);
 
  private:
   const _TConversion* m_pConversion = nullptr;

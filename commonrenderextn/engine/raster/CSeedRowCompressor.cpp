@@ -72,7 +72,7 @@ DWORD CSeedRowCompressor::CompressRow(const BYTE* row, DWORD reserved, DWORD byt
     if (method) *method = m_dwMethod;
     if (m_bKeepSeed && length != 0 && !encoderKeeps) {
       const size_t bytes = std::min<size_t>(byteCount, size_t{m_dwWidth} * sizeof(DWORD));
-      std::memcpy(m_pSeedRow, row, bytes);
+      std::memmove(m_pSeedRow, row, bytes);
     }
   } else {
     m_lResultLength = static_cast<LONG>(m_dwWidth * sizeof(DWORD));
@@ -90,6 +90,10 @@ const BYTE* CSeedRowCompressor::GetCompressedData(DWORD* length) {
 }
 
 bool CSeedRowCompressor::HasCompressedData() { return m_lResultLength != -1; }
+
+const DWORD* CSeedRowCompressor::KeptSeedRow() const {
+  return m_pOperations && m_bEncode && m_bKeepSeed ? m_pSeedRow : nullptr;
+}
 
 DWORD CSeedRowCompressor::Release() {
   if (m_bOwnOutput) rasterbuffer::Free(m_pOutput);

@@ -26,6 +26,7 @@ class CSeedRowCompressor : public ICompressor {
   DWORD CompressRow(const BYTE* row, DWORD reserved, DWORD byteCount, DWORD* rowCount, DWORD* method) override;
   const BYTE* GetCompressedData(DWORD* length) override;
   bool HasCompressedData() override;
+  const DWORD* KeptSeedRow() const override;
   DWORD Release() override;
 
   // The seed row as the printer holds it (width pixels).

@@ -28,5 +28,8 @@ class ICompressor {
   // The last result and its length; marks the result as taken.
   virtual const BYTE* GetCompressedData(DWORD* length) = 0;
   virtual bool HasCompressedData() = 0;
+  // When encoding with the seed row following every row: the seed row (the last row encoded), which
+  // may itself be passed to CompressRow to send that row again. Otherwise null.
+  virtual const DWORD* KeptSeedRow() const = 0;
   virtual DWORD Release() = 0;
 };

@@ -22,8 +22,13 @@ using DBytes = hn::ScalableTag<uint8_t>;
 // Vectors are used only when they hold whole groups of four pixels (one 128-bit block each).
 HWY_INLINE bool WholeGroups(size_t lanes) { return lanes % 4 == 0; }
 
-DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD bytesPerPixel, const BYTE* pick,
-                    DWORD mask) {
+// Hands visit(x, words) the working words of pixels x .. x + N - 1 of a row of 3- or 4-byte
+// pixels (the bytes pick names, then the mask), a vector at a time from the first pixel on, while
+// visit returns true. Only vectors of whole groups of four pixels whose 4N-byte reads stay in the
+// row. Returns the first pixel not accepted: where visit said false, or where the vectors end.
+template <class Visit>
+HWY_INLINE size_t VisitPickedWords(const BYTE* source, DWORD count, DWORD bytesPerPixel, const BYTE* pick, DWORD mask,
+                                   const Visit& visit) {
 #if HWY_TARGET == HWY_SCALAR
   // One lane holds no group of four pixels to shuffle.
   return 0;
@@ -32,7 +37,6 @@ DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD b
   const D8 d8;
   const size_t N = hn::Lanes(d32);
   const size_t rowBytes = size_t{count} * bytesPerPixel;
-  // Each vector reads 4N bytes from its first pixel on; only vectors whose reads stay in the row.
   if (!WholeGroups(N) || rowBytes < 4 * N) return 0;
   const size_t lastStart = (rowBytes - 4 * N) / bytesPerPixel;
   const size_t done = (lastStart / N + 1) * N;
@@ -56,10 +60,27 @@ DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD b
     auto words = hn::BitCast(d32, hn::LoadU(d8, source + x * bytesPerPixel));
     if (regroup) words = hn::TableLookupLanes(words, gather);
     const auto picked = hn::BitCast(d32, hn::TableLookupBytesOr0(hn::BitCast(d8, words), bytes));
-    hn::StoreU(hn::And(picked, vmask), d32, destination + x);
+    if (!visit(x, hn::And(picked, vmask))) return x;
   }
-  return static_cast<DWORD>(done);
+  return done;
 #endif
+}
+
+DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD bytesPerPixel, const BYTE* pick,
+                    DWORD mask) {
+  return static_cast<DWORD>(
+      VisitPickedWords(source, count, bytesPerPixel, pick, mask, [&](size_t x, hn::Vec<D32> words) HWY_ATTR {
+        hn::StoreU(words, D32(), destination + x);
+        return true;
+      }));
+}
+
+DWORD CountMatchingConverted(const BYTE* source, const DWORD* reference, DWORD count, DWORD bytesPerPixel,
+                             const BYTE* pick, DWORD mask) {
+  return static_cast<DWORD>(
+      VisitPickedWords(source, count, bytesPerPixel, pick, mask, [&](size_t x, hn::Vec<D32> words) HWY_ATTR {
+        return hn::AllTrue(D32(), hn::Eq(words, hn::LoadU(D32(), reference + x)));
+      }));
 }
 
 void FillWords(DWORD* words, DWORD value, size_t count) {
@@ -363,6 +384,7 @@ HWY_AFTER_NAMESPACE();
 namespace rasterwide {
 
 HWY_EXPORT(ConvertPixels);
+HWY_EXPORT(CountMatchingConverted);
 HWY_EXPORT(FillWords);
 HWY_EXPORT(EraseBytes);
 HWY_EXPORT(FindFirstDifferent);
@@ -379,6 +401,11 @@ HWY_EXPORT(FillFourByEightBlocks);
 DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD bytesPerPixel, const BYTE pick[4],
                     DWORD mask) {
   return HWY_DYNAMIC_DISPATCH(ConvertPixels)(source, destination, count, bytesPerPixel, pick, mask);
+}
+
+DWORD CountMatchingConverted(const BYTE* source, const DWORD* reference, DWORD count, DWORD bytesPerPixel,
+                             const BYTE pick[4], DWORD mask) {
+  return HWY_DYNAMIC_DISPATCH(CountMatchingConverted)(source, reference, count, bytesPerPixel, pick, mask);
 }
 
 void FillWords(DWORD* words, DWORD value, size_t count) { HWY_DYNAMIC_DISPATCH(FillWords)(words, value, count); }

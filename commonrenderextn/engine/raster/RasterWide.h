@@ -17,6 +17,12 @@ namespace rasterwide {
 DWORD ConvertPixels(const BYTE* source, DWORD* destination, DWORD count, DWORD bytesPerPixel, const BYTE pick[4],
                     DWORD mask);
 
+// The leading pixels of the row whose working words, converted as ConvertPixels converts them,
+// equal reference's: a whole number of vectors, each either all equal or the first that is not,
+// and at most what ConvertPixels would convert. The caller compares the pixels from there on.
+DWORD CountMatchingConverted(const BYTE* source, const DWORD* reference, DWORD count, DWORD bytesPerPixel,
+                             const BYTE pick[4], DWORD mask);
+
 // Sets count words to value.
 void FillWords(DWORD* words, DWORD value, size_t count);
 // Sets count bytes to value as memset does, but writes only the stretches that are not value

@@ -195,24 +195,35 @@ TEST(WideFilterKernels, RowsAndFlagsAreTheSame) {
   }
 }
 
-// Each converter, also in place for the 4-byte layouts, on both paths.
-TEST(WideNormalizer, ConvertsLikeTheReferenceAlsoInPlace) {
-  constexpr DWORD kWidth = 517;
+// Calls check(input, mode, swap, source, data) for each converter's input layout, mode and R/B
+// swap, with a photograph row of width pixels in that layout and the normaliser's parameters.
+template <class Check>
+void ForEachConversion(DWORD width, const Check& check) {
   for (const Input* input : {&kBgr, &kRgb, &kBgrx, &kXrgb, &kCmyk}) {
     for (const DWORD mode : {0x0Au, 0x0Cu}) {
       for (const DWORD swap : {0u, 1u}) {
         SCOPED_TRACE("layout bytes " + std::to_string(input->layout.bytesPerPixel) + ", mode " + std::to_string(mode) +
                      ", swap " + std::to_string(swap));
-        const Bytes source = MakeRows(*input, Content::kPhoto, kWidth, 1);
         CNormalizer::_TNormalizerData data;
         data.dwMode = mode;
         data.dwSwapRB = swap;
+        check(*input, mode, swap, MakeRows(*input, Content::kPhoto, width, 1), data);
+      }
+    }
+  }
+}
+
+// Each converter, also in place for the 4-byte layouts, on both paths.
+TEST(WideNormalizer, ConvertsLikeTheReferenceAlsoInPlace) {
+  constexpr DWORD kWidth = 517;
+  ForEachConversion(
+      kWidth, [&](const Input& input, DWORD, DWORD, const Bytes& source, const CNormalizer::_TNormalizerData& data) {
         std::vector<DWORD> converted[2];
         std::vector<DWORD> inPlace[2];
         for (const Path path : {Path::kReference, Path::kWide}) {
           rasterpaths::ScopedPath scoped(path);
           CNormalizer normalizer;
-          ASSERT_EQ(1u, normalizer.Init(*input->layout.layout, kWidth, data));
+          ASSERT_EQ(1u, normalizer.Init(*input.layout.layout, kWidth, data));
           auto& out = converted[static_cast<int>(path)];
           out.assign(kWidth, 0xDEADBEEF);
           normalizer.NormalizeRow(source.data(), out.data(), 0);
@@ -223,9 +234,35 @@ TEST(WideNormalizer, ConvertsLikeTheReferenceAlsoInPlace) {
         }
         EXPECT_EQ(converted[0], converted[1]);
         EXPECT_EQ(inPlace[0], inPlace[1]);
+      });
+}
+
+// A row compared with its own conversion matches; with the reference changed at any one pixel (in
+// the second byte, which every working layout keeps) it does not, on either path, and the wide
+// count of matching pixels never reaches past the change.
+TEST(WideNormalizer, ARowMatchesItsConversionAndNothingElse) {
+  constexpr DWORD kWidth = 149;
+  ForEachConversion(kWidth, [&](const Input& input, DWORD mode, DWORD swap, const Bytes& source,
+                                const CNormalizer::_TNormalizerData& data) {
+    CNormalizer normalizer;
+    ASSERT_EQ(1u, normalizer.Init(*input.layout.layout, kWidth, data));
+    std::vector<DWORD> converted(kWidth);
+    normalizer.NormalizeRow(source.data(), converted.data(), 0);
+    const CNormalizer::_TPick pick =
+        CNormalizer::FindConversion(*input.layout.layout)->pfnPick(input.layout.bytesPerPixel, mode, swap);
+    for (const Path path : {Path::kReference, Path::kWide}) {
+      rasterpaths::ScopedPath scoped(path);
+      EXPECT_TRUE(normalizer.RowMatches(source.data(), converted.data()));
+      for (DWORD at = 0; at < kWidth; ++at) {
+        std::vector<DWORD> changed = converted;
+        changed[at] ^= 0x100;
+        EXPECT_FALSE(normalizer.RowMatches(source.data(), changed.data())) << "pixel " << at;
+        EXPECT_LE(rasterwide::CountMatchingConverted(source.data(), changed.data(), kWidth, input.layout.bytesPerPixel,
+                                                     pick.abBytes, pick.dwMask),
+                  at);
       }
     }
-  }
+  });
 }
 
 // Long enough for two groups of four of the widest vectors, a single vector and a tail.

@@ -70,6 +70,8 @@ struct WideScans {
   static constexpr DWORD kLongRun = 32;
 
   static DWORD SeedRunEnd(const DWORD* r, const DWORD* s, DWORD from, DWORD to) {
+    // The seed row sent again.
+    if (r == s) return to;
     const DWORD near = from + std::min(kPrelude, to - from);
     from = ReferenceScans::SeedRunEnd(r, s, from, near);
     if (from < near || from == to) return from;
