@@ -64,8 +64,11 @@ function(ocel_test_headers)
 endfunction()
 
 # ocel_tests(NAME LIBS ... [SHARDS N] [COST SECONDS]): one test executable from the folder's
-# *_test.cpp files.
-# SHARDS: the processes a sanitizer build runs it in, when not one a test file (a program of few
+# *_test.cpp files, run by CTest in shards (GoogleTest's sharding spreads the program's tests over
+# them), one for every three of its test files: starting a test program costs more than most tests
+# take (a tenth of a CPU-second in a plain build, half a second under the sanitizers, most of it the
+# leak check), so a process a test spent a quarter of the plain suite's time on starting programs.
+# SHARDS: the processes to run it in, when not one for every three test files (a program of few
 # files and long tests).
 # COST: about what one of those processes takes under the sanitizers; CTest starts the costliest
 # first, so that on a fresh build (no timings of a previous run yet) the long processes do not
@@ -83,27 +86,20 @@ function(ocel_tests name)
   # test support libraries (stream readers, plotters), keep the build type's optimisation.
   target_compile_options(${name}_tests PRIVATE -O0)
   target_precompile_headers(${name}_tests REUSE_FROM ocel_test_headers)
-  if(OCEL_SANITIZE)
-    # Under the sanitizers a process costs more to start and end (half a CPU-second, most of it the
-    # leak check) than most tests take: CTest runs each program in shards (GoogleTest's sharding),
-    # one for every three of its test files, not a process a test.
-    list(LENGTH tests files)
-    math(EXPR shards "(${files} + 2) / 3")
-    if(A_SHARDS)
-      set(shards ${A_SHARDS})
-    endif()
-    math(EXPR last "${shards} - 1")
-    foreach(shard RANGE ${last})
-      add_test(NAME ${name}_tests/${shard} COMMAND ${name}_tests)
-      set_tests_properties(${name}_tests/${shard} PROPERTIES TIMEOUT 1800
-        ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
-      if(A_COST)
-        set_tests_properties(${name}_tests/${shard} PROPERTIES COST ${A_COST})
-      endif()
-    endforeach()
-  else()
-    gtest_discover_tests(${name}_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  list(LENGTH tests files)
+  math(EXPR shards "(${files} + 2) / 3")
+  if(A_SHARDS)
+    set(shards ${A_SHARDS})
   endif()
+  math(EXPR last "${shards} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}_tests/${shard} COMMAND ${name}_tests)
+    set_tests_properties(${name}_tests/${shard} PROPERTIES TIMEOUT 1800
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+    if(A_COST)
+      set_tests_properties(${name}_tests/${shard} PROPERTIES COST ${A_COST})
+    endif()
+  endforeach()
 endfunction()
 
 # ocel_fuzz_targets(LIBS ...): one libFuzzer program per *_fuzz.cpp of the folder, named after

@@ -122,13 +122,24 @@ std::map<DWORD, RECTL> Marks(const std::string& stream, std::vector<std::string>
   // paper under each is white.
   surface.width = surface.height = 1 << 20;
   surface.pixel = [](LONG, LONG) { return DWORD{0xFFFFFF}; };
-  surface.lay = [&marks](LONG x, LONG y, DWORD colour) {
-    if ((colour & kColourBits) == (0xFFFFFF & kColourBits)) return;
-    const auto [at, added] = marks.try_emplace(colour & kColourBits, RECTL{x, y, x + 1, y + 1});
-    RECTL& area = at->second;
-    if (added) return;
-    area =
-        RECTL{std::min(area.left, x), std::min(area.top, y), std::max(area.right, x + 1), std::max(area.bottom, y + 1)};
+  // A fill lays one colour over millions of pixels in a row: the last colour's rectangle is kept at
+  // hand rather than looked up for each.
+  DWORD lastColour = 0xFFFFFF & kColourBits;
+  RECTL* lastArea = nullptr;
+  surface.lay = [&marks, &lastColour, &lastArea](LONG x, LONG y, DWORD colour) {
+    colour &= kColourBits;
+    if (colour == (0xFFFFFF & kColourBits)) return;
+    if (colour != lastColour || lastArea == nullptr) {
+      const auto [at, added] = marks.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
+      lastColour = colour;
+      lastArea = &at->second;
+      if (added) return;
+    }
+    RECTL& area = *lastArea;
+    if (x < area.left) area.left = x;
+    if (y < area.top) area.top = y;
+    if (x >= area.right) area.right = x + 1;
+    if (y >= area.bottom) area.bottom = y + 1;
   };
   streamread::LayPage(back.pages.front(), dpi, kColourBits, faults, surface);
   return marks;
