@@ -18,8 +18,13 @@ class RegionalNumbers {
   // The number with that many decimals, with the region's separator ("914,4").
   static std::string Decimal(double value, int decimals);
   static std::u16string WideDecimal(double value, int decimals);
-  // A text typed in the region, its decimal separators read as points: a comma between digits is
-  // read as a point where the region writes a decimal comma; a point is taken everywhere, as a
-  // region that writes a comma groups no digits in what is read here.
+  // A text typed in the region, its numbers read with a decimal point. Where the region writes a
+  // decimal comma, a comma between digits is read as a point, points that plainly group thousands
+  // are dropped ("1.100,5" and "1.100.000": the comma or a second point says so), and a lone point
+  // is taken as a decimal point too; elsewhere the text stays as it is.
   static std::string Read(std::string text);
+  // The first number of a typed text that readers could take a thousand times apart: where the
+  // region writes a decimal comma, one with a lone point followed by exactly three digits ("1.100",
+  // which writes 1100 there and 1.1 elsewhere). Empty when the text has none, and everywhere else.
+  static std::string Ambiguous(const std::string& text);
 };

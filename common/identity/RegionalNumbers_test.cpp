@@ -52,4 +52,51 @@ TEST(RegionalNumbersTest, TheRegionWritesAndReadsTheNumbers) {
   standin::ResetLocale();
 }
 
+// Where a comma marks the decimals, a lone point followed by exactly three digits could group
+// thousands or mark decimals: such a number is named, not read; a comma or a second point says
+// that points group, and a point with other than three digits after it is a decimal point.
+TEST(RegionalNumbersTest, ANumberAThousandTimesApartIsNamedNotRead) {
+  Configure("");
+  const struct {
+    std::string typed;
+    std::string ambiguous;  // where a comma marks the decimals
+    std::string read;       // there
+  } cases[] = {
+      {"1.100x3000mm", "1.100", "1.100x3000mm"},
+      {"1100x3.000mm", "3.000", "1100x3.000mm"},
+      {"12345.678", "12345.678", "12345.678"},
+      {"1.000", "1.000", "1.000"},
+      {"1.100,5x3000mm", "", "1100.5x3000mm"},
+      {"1.100.000um", "", "1100000um"},
+      {"12.345.678,25", "", "12345678.25"},
+      {"914.4x3000mm", "", "914.4x3000mm"},
+      {"1.10x1.1000mm", "", "1.10x1.1000mm"},
+      {"914,4x3000mm", "", "914.4x3000mm"},
+      {".100mm", "", ".100mm"},
+      // Not a grouping: left for its reader to refuse.
+      {"1.10,5", "", "1.10.5"},
+      {"1234.567,5", "", "1234.567.5"},
+      {"1.100.00", "", "1.100.00"},
+      {"Rolle 1.100", "1.100", "Rolle 1.100"},
+  };
+  for (const GEOID nation : {94, 14, 84, 217, 118, 176, 193, 21}) {
+    standin::SetUserGeoID(nation);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed + " in " + std::to_string(nation));
+      EXPECT_EQ(RegionalNumbers::Ambiguous(c.typed), c.ambiguous);
+      EXPECT_EQ(RegionalNumbers::Read(c.typed), c.read);
+    }
+  }
+  // Where a point marks the decimals nothing is ambiguous and the text is read as it is.
+  for (const GEOID nation : {244, 242, 223, 39}) {
+    standin::SetUserGeoID(nation);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed + " in " + std::to_string(nation));
+      EXPECT_EQ(RegionalNumbers::Ambiguous(c.typed), "");
+      EXPECT_EQ(RegionalNumbers::Read(c.typed), c.typed);
+    }
+  }
+  standin::ResetLocale();
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include "tools/ocelctl/CommandReport.h"
 
+#include <algorithm>
+
 #include "common/identity/DebugOverrides.h"
+#include "common/identity/RegionalNumbers.h"
 #include "standin/CurrentUser.h"
 #include "standin/Spooler.h"
 #include "tools/ocelctl/FullDisk.h"
@@ -73,6 +76,14 @@ std::string CommandReport::MissingValue(const std::string& option) {
 
 std::string CommandReport::BadValue(const std::string& what, const std::string& value, const std::string& reason) {
   return ToolTexts::Text(ToolText::BadValue, {Quoted(value), what, reason});
+}
+
+std::string CommandReport::AmbiguousNumber(const std::string& value) {
+  const std::string number = RegionalNumbers::Ambiguous(value);
+  if (number.empty()) return std::string();
+  std::string whole = number;
+  whole.erase(std::remove(whole.begin(), whole.end(), '.'), whole.end());
+  return ToolTexts::Text(ToolText::AmbiguousNumber, {number, whole, RegionalNumbers::Written(number)});
 }
 
 std::string CommandReport::PrinterNotFound(const std::string& name) {

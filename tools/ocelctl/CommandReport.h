@@ -35,6 +35,10 @@ class CommandReport {
   static std::string MissingValue(const std::string& option);
   // 'bad value "<value>" for <what>: <reason>'
   static std::string BadValue(const std::string& what, const std::string& value, const std::string& reason);
+  // The reason a typed value is refused when a number in it could be read a thousand times apart
+  // in the user's region ("1.100" where a comma marks the decimals), saying how to write either
+  // reading; empty when it has no such number. Checked before the value is read.
+  static std::string AmbiguousNumber(const std::string& value);
   static std::string PrinterNotFound(const std::string& name);
   // "error 5: Access is denied."
   static std::string SystemError(DWORD code);

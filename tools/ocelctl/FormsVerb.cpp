@@ -3,7 +3,6 @@
 #include <winspool.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -31,11 +30,10 @@ namespace {
 
 constexpr LONG kMicrometresPerTenth = 100;
 
-// A side typed into the editor's box: hundredths of the unit, as the box shows it.
+// A side typed into the editor's box: hundredths of the unit, written as the region writes them,
+// as the box shows it.
 std::string TypedSize(LONG micrometres, bool inches) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%.2f", micrometres / (inches ? 25400.0 : 1000.0));
-  return text;
+  return RegionalNumbers::Decimal(micrometres / (inches ? 25400.0 : 1000.0), 2);
 }
 
 // The tenths of a millimetre a job's settings hold of a form's side: the driver reports a form's
@@ -279,10 +277,11 @@ int DeleteThroughEditor(const std::string& printerName, const std::string& name,
   // The paper named with its own size, as the editor shows a paper of the user's.
   const DriverMessages::CommandConfirms confirmed;
   editor.ChooseUnit(CDriverCustomPaperFeature::UnitMillimetres);
-  if (!stored || !editor.TypeName(wideName) || !editor.TypeSize(CDriverCustomPaperFeature::WidthBox, stored->width) ||
+  if (!stored) return report.Failure(ToolTexts::Text(ToolText::NoUserForm, {printerName, name}));
+  if (!editor.TypeName(wideName) || !editor.TypeSize(CDriverCustomPaperFeature::WidthBox, stored->width) ||
       !editor.TypeSize(CDriverCustomPaperFeature::LengthBox, stored->length) ||
       !editor.Press(CDriverCustomPaperFeature::DeleteButton)) {
-    return report.Failure(ToolTexts::Text(ToolText::NoUserForm, {printerName, name}));
+    return report.Failure(ToolTexts::Text(ToolText::FormNotDeleted, {name}));
   }
   DWORD left = 0;
   if (model.Snapshot()->GetOptionIDForOptionName(TARNU_FEATURE_PAPERSIZE, wideName.c_str(), &left) == ZORU_SUCCESS) {
@@ -301,7 +300,9 @@ std::string FormsVerb::Usage() const {
          "reports them with) and the print server's added forms.\n"
          "add stores a custom form for the user through the driver's custom paper editor, as a person\n"
          "types it there: SIZE is WIDTHxLENGTH with a unit, mm, in or um (\"1100x3000mm\", \"36inx48in\"),\n"
-         "typed in inches when SIZE names them, else in millimetres. NAME has at most " +
+         "typed in inches when SIZE names them, else in millimetres. In a region that writes a decimal\n"
+         "comma SIZE takes one (\"914,4x3000mm\"), and a lone point followed by exactly three digits\n"
+         "(\"1.100\": 1100 there, 1.1 elsewhere) is refused as ambiguous. NAME has at most " +
          std::to_string(CDriverCustomPaperFeature::MostNameChars) +
          " characters (an emoji counts as two).\n"
          "The editor swaps a width above the\n"
@@ -363,6 +364,9 @@ int FormsVerb::List(const Arguments& args, const CommandReport& report, std::ost
 int FormsVerb::Add(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string& printerName = args.Operand(0);
   const std::string& name = args.Operand(1);
+  if (const std::string ambiguous = CommandReport::AmbiguousNumber(args.Operand(2)); !ambiguous.empty()) {
+    return report.UsageError(CommandReport::BadValue("SIZE", args.Operand(2), ambiguous));
+  }
   const auto size = ParseFormSize(args.Operand(2));
   if (!size) {
     return report.UsageError(

@@ -1,7 +1,9 @@
 #include "tools/ocelctl/FormsVerb.h"
 
 #include <gtest/gtest.h>
+#include <winspool.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,10 +12,12 @@
 #include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
 #include "standin/Locale.h"
+#include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/DevcapsVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
+#include "uiplugin/forms/UserFormStore.h"
 
 namespace {
 
@@ -89,6 +93,76 @@ TEST_F(FormsVerbTest, TheRegionDecidesTheDecimalSeparator) {
     const Outcome outcome = Forms({"add", "LX44", "Rolle", row.size});
     EXPECT_EQ(outcome.code, row.code) << outcome.out << outcome.err;
     EXPECT_TRUE(verbtest::Has(row.code == kExitOk ? outcome.out : outcome.err, row.text)) << outcome.out << outcome.err;
+  }
+  standin::ResetLocale();
+}
+
+// The user's forms as stored, read back from the printer's store.
+std::vector<UserFormStore::Form> StoredForms(const std::string& printerName) {
+  const std::u16string wide = Utf8ToWide(printerName);
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(const_cast<LPWSTR>(wide.c_str()), &printer, nullptr)) return {};
+  std::vector<UserFormStore::Form> forms = UserFormStore(printer).Forms();
+  ClosePrinter(printer);
+  return forms;
+}
+
+std::string Described(const std::vector<UserFormStore::Form>& forms) {
+  std::string text;
+  for (const UserFormStore::Form& form : forms) {
+    text += WideToUtf8(form.name) + " " + std::to_string(form.width) + "x" + std::to_string(form.length) + " id " +
+            std::to_string(form.optionId) + ";";
+  }
+  return text;
+}
+
+// Every verb of the user's forms in every region the documentation lists, in the region's own UI
+// language (English where the tool has none): a size typed as the region writes it is stored as
+// typed, listed so, taken again unchanged without the editor asking to replace it, replaced after
+// it asks, and deleted; each outcome read back from the store.
+TEST_F(FormsVerbTest, EveryVerbKeepsTheStoredFormInEveryRegion) {
+  const struct {
+    GEOID nation;
+    LANGID language;
+  } regions[] = {{94, 1031},  {14, 3079}, {84, 1036},  {217, 3082}, {118, 1040}, {176, 1043},
+                 {193, 2070}, {21, 2067}, {244, 1033}, {242, 2057}, {223, 2055}, {39, 4105}};
+  for (const auto& region : regions) {
+    SCOPED_TRACE("region " + std::to_string(region.nation) + ", language " + std::to_string(region.language));
+    standin::SetUserDefaultUILanguage(region.language);
+    standin::SetUserGeoID(region.nation);
+    const bool comma = region.nation != 244 && region.nation != 242 && region.nation != 223 && region.nation != 39;
+    const auto typed = [comma](std::string text) {
+      if (comma) std::replace(text.begin(), text.end(), '.', ',');
+      return text;
+    };
+    const std::string replaceQuestion = PRIMARYLANGID(region.language) == LANG_GERMAN
+                                            ? "Ein benutzerdefiniertes Papier dieses Namens existiert. Ersetzen?"
+                                            : "A custom paper of this name exists. Replace it?";
+    const struct {
+      std::vector<std::string> args;
+      bool asked;  // the editor asked to replace the form
+      std::string stored;
+    } steps[] = {
+        {{"add", "LX44", "Rolle", typed("914.4x3000mm")}, false, "Rolle 914400x3000000 id 1000;"},
+        {{"add", "LX44", "Rolle", typed("914.4x3000mm")}, false, "Rolle 914400x3000000 id 1000;"},
+        {{"add", "LX44", "R2", typed("36x100.5in")}, false, "Rolle 914400x3000000 id 1000;R2 914400x2552700 id 1001;"},
+        {{"add", "LX44", "R2", typed("36x100.5in")}, false, "Rolle 914400x3000000 id 1000;R2 914400x2552700 id 1001;"},
+        {{"add", "LX44", "Rolle", typed("610.5x1000mm")},
+         true,
+         "Rolle 610500x1000000 id 1000;R2 914400x2552700 id 1001;"},
+        {{"delete", "LX44", "Rolle"}, false, "R2 914400x2552700 id 1001;"},
+        {{"delete", "LX44", "R2"}, false, ""},
+    };
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.args[0] + " " + step.args[2] + (step.args.size() > 3 ? " " + step.args[3] : ""));
+      const Outcome outcome = Forms(step.args);
+      EXPECT_EQ(outcome.code, kExitOk) << outcome.out << outcome.err;
+      EXPECT_EQ(verbtest::Has(outcome.err, replaceQuestion), step.asked) << outcome.err;
+      EXPECT_EQ(Described(StoredForms("LX44")), step.stored);
+      if (step.args[0] != "add" || step.args[2] != "R2") continue;
+      const Outcome listed = Forms({"list", "LX44"});
+      EXPECT_TRUE(verbtest::Has(listed.out, "  R2  " + typed("914.4 x 2552.7 mm"))) << listed.out;
+    }
   }
   standin::ResetLocale();
 }

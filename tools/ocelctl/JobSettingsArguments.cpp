@@ -85,6 +85,9 @@ std::string JobSettingsArguments::Parse(const Arguments& args, JobSettings& sett
   const auto fitTo = args.Value("--fit-to");
   if (scale && fitTo) return "--scale and --fit-to exclude each other";
   if (scale) {
+    if (const std::string ambiguous = CommandReport::AmbiguousNumber(*scale); !ambiguous.empty()) {
+      return CommandReport::BadValue("--scale", *scale, ambiguous);
+    }
     char* end = nullptr;
     const long long percent = std::strtoll(scale->c_str(), &end, 10);
     // The printer's own range is asked of the driver's model.

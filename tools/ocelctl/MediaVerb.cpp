@@ -141,6 +141,7 @@ std::optional<DWORD> MediaVerb::ParseSize(const std::string& text) {
     factor = 25400.0;
   }
   if (number.empty()) return std::nullopt;
+  number = RegionalNumbers::Read(number);
   char* end = nullptr;
   const double value = std::strtod(number.c_str(), &end);
   if (end == nullptr || *end != '\0' || value < 0 || value * factor > 4294967295.0) return std::nullopt;
@@ -165,6 +166,11 @@ std::optional<standin::HostIoInput> MediaVerb::ParseInput(const std::string& tex
     const std::string value =
         text.substr(equals + 1, comma == std::string::npos ? std::string::npos : comma - equals - 1);
     start = comma == std::string::npos ? text.size() : comma + 1;
+    // The numbers' items, each read as the region writes it.
+    if (key != "id" && key != "name") {
+      error = CommandReport::AmbiguousNumber(value);
+      if (!error.empty()) return std::nullopt;
+    }
     long long number = 0;
     bool understood = true;
     if (key == "kind") {
@@ -236,6 +242,9 @@ int MediaVerb::Set(const Arguments& args, const CommandReport& report, std::ostr
     printer.failingCalls |= call->second;
   }
   if (const auto milliseconds = args.Value("--answer-ms")) {
+    if (const std::string ambiguous = CommandReport::AmbiguousNumber(*milliseconds); !ambiguous.empty()) {
+      return report.UsageError(CommandReport::BadValue("--answer-ms", *milliseconds, ambiguous));
+    }
     long long number = 0;
     if (!ParseNumber(*milliseconds, number) || number < 0 || number > 0xFFFFFFFFLL)
       return report.UsageError(

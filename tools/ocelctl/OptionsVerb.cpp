@@ -130,6 +130,9 @@ int OptionsVerb::List(const Arguments& args, const CommandReport& report, std::o
   const std::vector<FeatureEntry> features = model.Features();
   const std::vector<ValueFeatureEntry> valueFeatures = model.ValueFeatures();
   const std::string typedAccount = model.TypedAccountName();
+  if (const std::string ambiguous = AmbiguousNumber(valueFeatures, choices); !ambiguous.empty()) {
+    return report.UsageError(ambiguous);
+  }
 
   if (choices.empty()) {
     // A note names a feature as the listing does, either kind.
@@ -297,13 +300,18 @@ std::string ResolveRequest(PreferencesModel& model, const std::vector<FeatureEnt
 PreferencesModel::ChoiceOutcome OptionsVerb::WithChoices(
     const std::string& printerName, const JobSettings& settings,
     const std::vector<std::pair<std::string, std::string>>& choices,
-    const std::function<std::string(DevmodeModelBridge&)>& use) {
+    const std::function<std::string(DevmodeModelBridge&)>& use, std::string* usage) {
   PreferencesModel::ChoiceOutcome outcome;
   PreferencesModel model(printerName);
   outcome.failed = model.Open();
   if (!outcome.failed.empty()) return outcome;
   const std::vector<FeatureEntry> features = model.Features();
   const std::vector<ValueFeatureEntry> valueFeatures = model.ValueFeatures();
+  outcome.failed = AmbiguousNumber(valueFeatures, choices);
+  if (!outcome.failed.empty()) {
+    if (usage != nullptr) *usage = outcome.failed;
+    return outcome;
+  }
   PreferencesModel::Resolved resolved;
   PreferencesModel::Values values;
   outcome.failed =
@@ -312,6 +320,18 @@ PreferencesModel::ChoiceOutcome OptionsVerb::WithChoices(
   outcome = model.ApplyChoices(features, resolved, values);
   if (outcome.failed.empty()) outcome.failed = use(model.Bridge());
   return outcome;
+}
+
+std::string OptionsVerb::AmbiguousNumber(const std::vector<ValueFeatureEntry>& valueFeatures,
+                                         const std::vector<std::pair<std::string, std::string>>& choices) {
+  // Only a number is read as the region writes it; an option's name stays as it is named.
+  for (const auto& [featureName, value] : choices) {
+    if (PreferencesModel::FindValueFeature(&valueFeatures, featureName) == nullptr) continue;
+    if (const std::string ambiguous = CommandReport::AmbiguousNumber(value); !ambiguous.empty()) {
+      return CommandReport::BadValue("--set", featureName + "=" + value, ambiguous);
+    }
+  }
+  return std::string();
 }
 
 std::string OptionsVerb::ExpectedChoice() { return ToolTexts::Text(ToolText::Expected, {"FEATURE=OPTION"}); }

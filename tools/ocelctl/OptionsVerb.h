@@ -70,10 +70,15 @@ class OptionsVerb : public Verb {
   // stored none) with a job's settings and then the choices (feature name, option name, as "--set"
   // names them) made through it as the job's request, handed to `use` while it stands; nothing is
   // stored. What became of the choices, in the words of "options --set"; its failure is the problem
-  // (or use's answer) when there is one.
+  // (or use's answer) when there is one, and a usage error also in `usage` when given.
   static PreferencesModel::ChoiceOutcome WithChoices(const std::string& printerName, const JobSettings& settings,
                                                      const std::vector<std::pair<std::string, std::string>>& choices,
-                                                     const std::function<std::string(DevmodeModelBridge&)>& use);
+                                                     const std::function<std::string(DevmodeModelBridge&)>& use,
+                                                     std::string* usage = nullptr);
+  // The usage error of a choice that types a number the user's region leaves ambiguous for a
+  // feature whose option is a number; empty when there is none.
+  static std::string AmbiguousNumber(const std::vector<PreferencesModel::ValueFeatureEntry>& valueFeatures,
+                                     const std::vector<std::pair<std::string, std::string>>& choices);
 
   // The user's stored preferences of the printer when they are a whole devmode of the driver's
   // size with a sound block, else empty; and storing them.

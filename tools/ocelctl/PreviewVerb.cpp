@@ -109,8 +109,10 @@ int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::o
   }
   if (const auto missing = PrinterCheck::Problem(printerName)) return report.Failure(*missing);
 
-  const PreferencesModel::ChoiceOutcome outcome =
-      OptionsVerb::WithChoices(printerName, settings, choices, [&](DevmodeModelBridge& bridge) -> std::string {
+  std::string usage;
+  const PreferencesModel::ChoiceOutcome outcome = OptionsVerb::WithChoices(
+      printerName, settings, choices,
+      [&](DevmodeModelBridge& bridge) -> std::string {
         CZoruConfigController* controller = bridge.Controller();
         if (controller == nullptr || controller->Worker() == nullptr) return ToolTexts::Text(ToolText::NoFeatureModel);
         PreviewControl control;
@@ -126,7 +128,9 @@ int PreviewVerb::Draw(const Arguments& args, const CommandReport& report, std::o
           return ToolTexts::Text(ToolText::NoConceptPreview);
         }
         return control.Write(*file) ? std::string() : ToolTexts::Text(ToolText::CannotWriteFile, {*file});
-      });
+      },
+      &usage);
+  if (!usage.empty()) return report.UsageError(usage);
   if (!outcome.failed.empty()) return report.Failure(outcome.failed);
   for (const std::string& line : outcome.notKept) report.Err() << report.Command() << ": " << line << "\n";
   for (const std::string& line : outcome.changed) out << line << "\n";

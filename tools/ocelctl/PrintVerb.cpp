@@ -316,6 +316,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   if (!printerName) return report.UsageError(CommandReport::MissingOperand("--printer"));
   long long copies = 0;
   if (const auto text = args.Value("--copies")) {
+    if (const std::string ambiguous = CommandReport::AmbiguousNumber(*text); !ambiguous.empty()) {
+      return report.UsageError(CommandReport::BadValue("--copies", *text, ambiguous));
+    }
     char* end = nullptr;
     copies = std::strtoll(text->c_str(), &end, 10);
     // The printer's own most is asked of the driver's model with the job's settings.

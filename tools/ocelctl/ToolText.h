@@ -298,6 +298,8 @@ enum class ToolText : unsigned {
   FormNameExists = 467,
   ErrorInParentheses = 469,
   ServerDidNotDelete = 470,
+  // A typed number the user's region leaves ambiguous.
+  AmbiguousNumber = 471,
   // The driver's files "printer show" lists.
   FileOfDriver = 480,
   FileOfData = 481,

@@ -3,7 +3,9 @@
 // region's decimal separator, and a number typed as the region writes it taken back (the region
 // against the language: FormsVerb_test).
 #include <gtest/gtest.h>
+#include <winspool.h>
 
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -12,8 +14,10 @@
 
 #include "FreshSystemRootTest.h"
 #include "standin/Locale.h"
+#include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/VerbTable.h"
 #include "tools/ocelctl/VerbTestSupport.h"
+#include "uiplugin/forms/UserFormStore.h"
 
 namespace {
 
@@ -209,6 +213,133 @@ TEST_F(UserLanguageAndRegionTest, UnderEnglishInTheUnitedStatesSizesAreInchesWit
   EXPECT_TRUE(Has(all, "form Rolle stored: 914.4 x 3000.0 mm")) << all;
   EXPECT_TRUE(Has(all, "width in  length in  width mm  length mm")) << all;
   EXPECT_TRUE(Has(all, "QuickSet \"Meine\" saved (for everyone)")) << all;
+}
+
+// A number typed where the region writes a decimal comma, with a lone point followed by exactly
+// three digits ("1.100": 1100 there, 1.1 elsewhere), is refused on every road that reads a typed
+// number, as a usage error whose words say how to write either reading, and nothing changes; a
+// number whose comma or second point says what its points do is read so, and a name that looks
+// like such a number stays a name.
+class AmbiguousNumberRoadsTest : public standin::testing::FreshSystemRootTest {
+ protected:
+  void SetUp() override {
+    FreshSystemRootTest::SetUp();
+    ASSERT_EQ(RunTool({"printer", "add", "LX44"}).code, kExitOk);
+  }
+  void TearDown() override {
+    standin::ResetLocale();
+    FreshSystemRootTest::TearDown();
+  }
+
+  // The user's forms as stored, read back from the printer's store.
+  static std::string StoredForms() {
+    std::u16string name = u"LX44";
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(name.data(), &printer, nullptr)) return "(not opened)";
+    std::string text;
+    for (const UserFormStore::Form& form : UserFormStore(printer).Forms()) {
+      text += WideToUtf8(form.name) + " " + std::to_string(form.width) + "x" + std::to_string(form.length) + ";";
+    }
+    ClosePrinter(printer);
+    return text;
+  }
+
+  // What the commands may change: the stored forms, the preferences, the device's reported media
+  // and the files a job or a preview writes.
+  std::string State() const {
+    return StoredForms() + "\n" + RunTool({"options", "LX44"}).out + RunTool({"media", "show", "LX44"}).out +
+           (std::filesystem::exists(Out()) ? "job written" : "") +
+           (std::filesystem::exists(Png()) ? "preview written" : "");
+  }
+  std::string Out() const { return Root() + "/job.prn"; }
+  std::string Png() const { return Root() + "/preview.png"; }
+
+  // Each road refused with its words, under the region and language given, and nothing changed.
+  void EachRoadIsRefused(const std::string& copies, const std::string& words) {
+    const std::string job = std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt";
+    const std::string input = "kind=roll,index=1,width=1.100mm,id=1,name=Rolle";
+    const struct {
+      std::vector<std::string> command;
+      std::string what;
+      std::string value;
+      std::string number;
+    } roads[] = {
+        {{"forms", "add", "LX44", "T1", "1.100x3000mm"}, "SIZE", "1.100x3000mm", "1.100"},
+        {{"forms", "add", "LX44", "T1", "1100x3.000mm"}, "SIZE", "1100x3.000mm", "3.000"},
+        {{"media", "set", "LX44", "--input", input}, "--input", input, "1.100"},
+        {{"media", "set", "LX44", "--answer-ms", "1.000"}, "--answer-ms", "1.000", "1.000"},
+        {{"options", "LX44", "--set", copies + "=1.000"}, "--set", copies + "=1.000", "1.000"},
+        {{"print", job, "--printer", "LX44", "--copies", "1.000", "--output", Out()}, "--copies", "1.000", "1.000"},
+        {{"print", job, "--printer", "LX44", "--scale", "1.100", "--output", Out()}, "--scale", "1.100", "1.100"},
+        {{"preview", "LX44", "--scale", "1.100", "--png", Png()}, "--scale", "1.100", "1.100"},
+        {{"preview", "LX44", "--set", copies + "=1.000", "--png", Png()}, "--set", copies + "=1.000", "1.000"},
+    };
+    const std::string before = State();
+    for (const auto& road : roads) {
+      SCOPED_TRACE(road.command[0] + " " + road.value);
+      const Outcome outcome = RunTool(road.command);
+      EXPECT_EQ(outcome.code, kExitUsage) << outcome.out << outcome.err;
+      std::string whole = road.number;
+      whole.erase(whole.find('.'), 1);
+      std::string decimal = road.number;
+      decimal[decimal.find('.')] = ',';
+      std::string expected = words;
+      for (const auto& [mark, text] : std::vector<std::pair<std::string, std::string>>{{"VALUE", road.value},
+                                                                                       {"WHAT", road.what},
+                                                                                       {"NUMBER", road.number},
+                                                                                       {"WHOLE", whole},
+                                                                                       {"DECIMAL", decimal}}) {
+        expected.replace(expected.find(mark), mark.size(), text);
+      }
+      EXPECT_TRUE(Has(outcome.err, ": " + expected + "\n")) << outcome.err;
+      EXPECT_EQ(State(), before);
+    }
+  }
+};
+
+// German in Germany, and English (the tool has no French) in France.
+TEST_F(AmbiguousNumberRoadsTest, EachRoadRefusesItInTheUsersLanguage) {
+  const struct {
+    LANGID language;
+    GEOID nation;
+    std::string copies;  // the copy count's name in the language
+    // The refusal, with the value, the option, the number and its two writings named.
+    std::string words;
+  } users[] = {
+      {1031, 94, "Kopien",
+       "ungültiger Wert \"VALUE\" für WHAT: \"NUMBER\" ist mehrdeutig: schreiben Sie WHOLE für eine ganze Zahl oder "
+       "DECIMAL für eine Dezimalzahl (hier trennt ein Komma die Dezimalstellen)"},
+      {1036, 84, "Copies",
+       "bad value \"VALUE\" for WHAT: \"NUMBER\" is ambiguous: write WHOLE for a whole number or DECIMAL for a "
+       "decimal (here a comma marks the decimals)"},
+  };
+  for (const auto& user : users) {
+    SCOPED_TRACE(user.language);
+    standin::SetUserDefaultUILanguage(user.language);
+    standin::SetUserGeoID(user.nation);
+    EachRoadIsRefused(user.copies, user.words);
+  }
+}
+
+// A comma or a second point says the points group thousands; a name is not a number; where a
+// point marks the decimals it is read as one.
+TEST_F(AmbiguousNumberRoadsTest, WhatIsPlainIsTaken) {
+  standin::SetUserGeoID(94);
+  Outcome outcome = RunTool({"forms", "add", "LX44", "T1", "1.100,5x3.000,0mm"});
+  EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+  outcome = RunTool({"forms", "add", "LX44", "1.100", "900x1.100,25mm"});
+  EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+  EXPECT_EQ(StoredForms(), "T1 1100500x3000000;1.100 900000x1100250;");
+  outcome = RunTool({"media", "set", "LX44", "--input", "kind=roll,index=1,width=1.100.000um,id=1,name=Rolle 1.100"});
+  EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+  outcome = RunTool({"media", "show", "LX44"});
+  EXPECT_TRUE(Has(outcome.out, "1100,00 mm")) << outcome.out;
+  outcome = RunTool({"options", "LX44", "--set", "Paper size=1.100"});
+  EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+  standin::SetUserGeoID(244);
+  outcome = RunTool({"forms", "add", "LX44", "T2", "3.500x48in"});
+  EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+  EXPECT_TRUE(Has(StoredForms(), "T2 88900x1219200;")) << StoredForms();
 }
 
 }  // namespace

@@ -340,9 +340,16 @@ std::optional<bool> CDriverCustomPaperFeature::PaperMatchesBoxes(DWORD optionId)
   if (ZoruFailed(SendPaperEscape<escape::ESCAPE_PAPER_DIMENSION>(&optionId, &size))) return false;
   DWORD unit = 0;
   if (ReadUnit(&unit) != ZORU_SUCCESS) return std::nullopt;
+  // Compared as numbers at the boxes' hundredths, so that a size typed with either separator, or
+  // with fewer decimals than the box shows, names the paper it is.
+  const auto atHundredths = [this](DWORD box) -> std::optional<std::u16string> {
+    const std::optional<double> typed = ReadNumber(BoxTextOf(box).value_or(u""));
+    if (!typed) return std::nullopt;
+    return FormatNumbers("%0.2f", kNormalisedChars, *typed);
+  };
   const auto width = FormatNumbers("%0.2f", kNormalisedChars, InUnit(size.width, unit));
   const auto length = FormatNumbers("%0.2f", kNormalisedChars, InUnit(size.length, unit));
-  return width == BoxTextOf(WidthBox) && length == BoxTextOf(LengthBox);
+  return width && length && width == atHundredths(WidthBox) && length == atHundredths(LengthBox);
 }
 
 DWORD CDriverCustomPaperFeature::CustomNameHandler() {

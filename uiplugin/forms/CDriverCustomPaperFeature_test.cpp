@@ -403,6 +403,34 @@ TEST_F(CustomPaperEditorTest, DeleteAsksAndRemovesThePaperAndItsTwin) {
   EXPECT_EQ(Buttons(), (std::vector<DWORD>{kHidden, kDisabled, kFocused, kDisabled}));
 }
 
+// The user's paper is named unchanged, and offered for deletion, when its sizes are typed with
+// either separator the region takes or with fewer decimals than the boxes show: the boxes are
+// compared with it as numbers at their hundredths.
+TEST_F(CustomPaperEditorTest, TheUsersPaperIsKnownByItsNumbersInEveryRegion) {
+  const std::vector<DWORD> unchanged{kHidden, kEnabled, kDisabled, kEnabled};
+  const std::vector<DWORD> changed{kEnabled, kHidden, kDisabled, kEnabled};
+  const struct {
+    GEOID nation;
+    std::u16string width, length;
+    std::vector<DWORD> buttons;
+  } cases[] = {
+      {94, u"914,40", u"3000,00", unchanged}, {94, u"914,4", u"3000", unchanged},
+      {94, u"914.4", u"3000.0", unchanged},   {94, u"914,41", u"3000", changed},
+      {84, u"914,4", u"3000", unchanged},     {244, u"914.40", u"3000.00", unchanged},
+      {244, u"914.4", u"3000", unchanged},    {244, u"914,4", u"3000", changed},
+  };
+  Open(Editor::UnitMillimetres);
+  Save(u"Banner", u"914.4", u"3000");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nation) + " " + std::string(c.width.begin(), c.width.end()));
+    standin::SetUserGeoID(c.nation);
+    Open(Editor::UnitMillimetres);
+    TypePaper(u"Banner", c.width, c.length);
+    EXPECT_EQ(Buttons(), c.buttons);
+  }
+  standin::ResetLocale();
+}
+
 TEST_F(CustomPaperEditorTest, OkSelectsTheNamedPaperAndCancelRestores) {
   Open(Editor::UnitMillimetres);
   Save(u"Banner", u"1000", u"3000");
