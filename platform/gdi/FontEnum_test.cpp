@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "standin/PrinterFonts.h"
+#include "standin/PrinterNames.h"
 #include "windows.h"
 #include "wingdi_font.h"
 
 namespace {
+
+// GDI's tests install no printers and load no spooler: every name is a printer's here.
+const bool g_everyNameAPrinter = (standin::SetPrinterNameCheck([](LPCWSTR) -> DWORD { return ERROR_SUCCESS; }), true);
 
 struct Seen {
   std::u16string face;

@@ -2,7 +2,9 @@
 // one that draws nothing says so in the last error.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "SpoolerTestSupport.h"
@@ -26,6 +28,25 @@ TEST_F(PrinterContextTest, IsMadeOnlyForAPrinterThereIs) {
   HDC context = CreateDCW(u"WINSPOOL", printer.c_str(), nullptr, nullptr);
   ASSERT_NE(context, nullptr) << GetLastError();
   EXPECT_TRUE(DeleteDC(context));
+}
+
+// What the program whose first call is CreateDCW for the name tells: "context", or "none" and the
+// last error.
+std::string FirstCallOf(const std::u16string& printerName) {
+  const std::string command =
+      std::string(SPOOLER_TEST_FIRST_CALL) + " '" + std::string(printerName.begin(), printerName.end()) + "'";
+  const std::unique_ptr<FILE, int (*)(FILE*)> program(popen(command.c_str(), "r"), pclose);
+  if (program == nullptr) return {};
+  std::string told;
+  char line[128];
+  while (std::fgets(line, sizeof(line), program.get()) != nullptr) told += line;
+  return told;
+}
+
+// A program that has called nothing before gets the same answers: its first call loads no less.
+TEST_F(PrinterContextTest, IsMadeOnlyForAPrinterThereIsWhateverWasCalledBefore) {
+  EXPECT_EQ(FirstCallOf(u"NoSuchPrinter"), "none 1801\n");
+  EXPECT_EQ(FirstCallOf(printer), "context\n");
 }
 
 TEST_F(PrinterContextTest, DrawingFailsWithTheReason) {

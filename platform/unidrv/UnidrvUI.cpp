@@ -28,9 +28,18 @@ constexpr int kHelperInterfaces = 3;
 // The devmode's driver part is counted in a WORD: a plug-in asking for more is left out.
 constexpr DWORD kMaxPrivateBytes = 0x8000;
 // The public fields an application's devmode brings into a merge.
-constexpr DWORD kMergedFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE | DM_COPIES |
+constexpr DWORD kMergedFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES |
                                 DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_YRESOLUTION | DM_TTOPTION | DM_COLLATE |
                                 DM_ICMMETHOD | DM_ICMINTENT | DM_MEDIATYPE;
+
+// The core driver's hold on the public fields of a devmode it merges: the copy count within 1 and
+// the printer's most (DC_COPIES); no scale, which it does not print (DM_SCALE clear, dmScale 0).
+void HoldPublicFields(DEVMODEW& devmode, unsigned maxCopies) {
+  const auto most = static_cast<SHORT>(std::min<unsigned>(std::max(maxCopies, 1u), 0x7FFF));
+  devmode.dmCopies = std::clamp<SHORT>(devmode.dmCopies, 1, most);
+  devmode.dmFields &= ~static_cast<DWORD>(DM_SCALE);
+  devmode.dmScale = 0;
+}
 
 std::u16string Directory(const std::u16string& path) {
   const size_t slash = path.find_last_of(u"\\/");
@@ -342,13 +351,14 @@ std::vector<BYTE> UnidrvUI::MergeDevmode(const DEVMODEW* input, size_t inputByte
   if (fields & DM_PRINTQUALITY) output->dmPrintQuality = input->dmPrintQuality;
   if (fields & DM_COLLATE) output->dmCollate = input->dmCollate;
   if (fields & DM_MEDIATYPE) output->dmMediaType = input->dmMediaType;
-  if (fields & DM_SCALE) output->dmScale = input->dmScale;
   if (fields & DM_YRESOLUTION) output->dmYResolution = input->dmYResolution;
   if (fields & DM_TTOPTION) output->dmTTOption = input->dmTTOption;
   if (fields & DM_ICMMETHOD) output->dmICMMethod = input->dmICMMethod;
   if (fields & DM_ICMINTENT) output->dmICMIntent = input->dmICMIntent;
-  // Only the fields taken over are marked as set.
+  // Only the fields taken over are marked as set, and only as the core driver takes them: the
+  // plug-ins, and the application after them, see the count that will print.
   output->dmFields |= fields & kMergedFields;
+  HoldPublicFields(*output, m_state->description.MaxCopies());
   // The core driver's part and the plug-ins' parts of an input of the driver's own layout.
   auto* in = const_cast<DEVMODEW*>(input);
   if (const unidrv::CoreDevmodePart* core = unidrv::CorePartOf(in, inputBytes)) {

@@ -393,6 +393,63 @@ TEST_F(SettingsViewsAgreeTest, AnApplicationsMergedChoicePrintsAsEveryViewTellsI
   EXPECT_EQ(job.Setting("COPIES").value_or("none"), "3");
 }
 
+// An application's copy count and scale, merged over the user's three copies: the merge answers the
+// count the job carries (held to 1 to 999 as the driver holds it; a negative count is no choice, as
+// in a document event, and leaves the user's) and no scale, which the driver does not print, and the
+// stored answer reads the same in every view.
+TEST_F(SettingsViewsAgreeTest, AMergeAnswersTheCopiesAndScaleTheJobCarries) {
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Copies=3"}).code, kExitOk);
+  const std::vector<BYTE> before = UsersDevmode();
+  ASSERT_FALSE(before.empty());
+  const std::string threeCopies = PrintedJob();
+  const struct {
+    SHORT asked;
+    SHORT printed;
+  } cases[] = {{0, 1}, {-5, 3}, {1, 1}, {7, 7}, {999, 999}, {1000, 999}, {5000, 999}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Copies=3"}).code, kExitOk);
+    StoreAsAnApplication([&](DEVMODEW& devmode) {
+      devmode.dmCopies = c.asked;
+      devmode.dmFields = DM_COPIES;
+    });
+    const std::vector<BYTE> merged = LevelNine();
+    const std::vector<BYTE> users = UsersDevmode();
+    ASSERT_FALSE(merged.empty() || users.empty());
+    EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(merged.data())->dmCopies, c.printed) << "the merge's answer";
+    EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(users.data())->dmCopies, c.printed) << "DocumentPropertiesW";
+    EXPECT_EQ(ListedCurrent(RunVerb<OptionsVerb>({"LX44"}).out, "Copies"), std::to_string(c.printed));
+    EXPECT_NE(TicketParameter(RunVerb<TicketVerb>({"LX44"}).out, "psk:JobCopiesAllDocuments")
+                  .find(">" + std::to_string(c.printed) + "</psf:Value>"),
+              std::string::npos);
+    EXPECT_EQ(streamread::ReadJobStream(PrintedJob()).Setting("COPIES").value_or("1"), std::to_string(c.printed));
+  }
+
+  // A scale is not answered as taken, neither merged nor stored as an application stores it: the
+  // answer's scale is the driver's default one, and the job is the one without it.
+  ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Copies=3"}).code, kExitOk);
+  StoreAsAnApplication([](DEVMODEW& devmode) {
+    devmode.dmScale = 50;
+    devmode.dmFields = DM_SCALE;
+  });
+  std::vector<BYTE> scaled = LevelNine();
+  ASSERT_FALSE(scaled.empty());
+  const auto* answer = reinterpret_cast<const DEVMODEW*>(scaled.data());
+  const auto* unscaled = reinterpret_cast<const DEVMODEW*>(before.data());
+  EXPECT_EQ(answer->dmFields & DM_SCALE, 0u);
+  EXPECT_EQ(answer->dmScale, unscaled->dmScale);
+  EXPECT_EQ(PrintedJob(), threeCopies);
+  reinterpret_cast<DEVMODEW*>(scaled.data())->dmScale = 50;
+  reinterpret_cast<DEVMODEW*>(scaled.data())->dmFields |= DM_SCALE;
+  StoreLevelNine(scaled);
+  const std::vector<BYTE> users = UsersDevmode();
+  ASSERT_FALSE(users.empty());
+  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(users.data())->dmFields & DM_SCALE, 0u);
+  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(users.data())->dmScale, unscaled->dmScale);
+  EXPECT_EQ(ListedCurrent(RunVerb<OptionsVerb>({"LX44"}).out, "Scale"), "100");
+  EXPECT_EQ(PrintedJob(), threeCopies);
+}
+
 // "Bidirectional communication" is a device setting: chosen with "options" it is kept where the
 // driver reads it before it asks the printer, as the device settings' OK keeps it.
 TEST_F(SettingsViewsAgreeTest, ADeviceSettingChosenWithOptionsIsKeptWhereTheDriverReadsIt) {

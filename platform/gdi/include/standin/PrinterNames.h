@@ -1,6 +1,6 @@
 // Which names a printer's device context can be made for. GDI keeps no list of printers: the
-// spooler, which does, gives it its check as it loads. Without one (GDI alone, as its own tests
-// load it) every name is taken. Not a platform API.
+// spooler, which does, gives it its check as it loads, and GDI loads the spooler (winspool.drv)
+// for the first printer's context of a program that has not loaded it. Not a platform API.
 #pragma once
 
 #include <windows.h>
@@ -11,9 +11,11 @@ namespace standin {
 // that can be opened.
 using PrinterNameCheck = DWORD (*)(LPCWSTR printerName);
 
-// The check CreateDCW asks, in place of the one it had (null: none).
+// The check CreateDCW asks, in place of the one it had (null: the spooler's, loaded when none is
+// given). GDI's own tests, which install no printers, give one of their own.
 void SetPrinterNameCheck(PrinterNameCheck check);
-// The check's answer for the name; ERROR_SUCCESS when there is no check.
+// The check's answer for the name; the loader's error when the spooler cannot be loaded, and
+// ERROR_INVALID_PRINTER_NAME when it gives no check.
 DWORD CheckPrinterName(LPCWSTR printerName);
 
 }  // namespace standin
