@@ -5,54 +5,47 @@
 
 #include "RegistryName.h"
 #include "RegistryStore.h"
-#include "standin/CurrentUser.h"
+#include "UserHives.h"
 #include "standin/Faults.h"
 #include "winerror.h"
 
 namespace registry {
 namespace {
 
-// Where the platform lists the user profiles of the machine, one sub-key per user SID.
-constexpr std::u16string_view kProfileListPath = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 // HKEY_CLASSES_ROOT shows the machine's classes.
 constexpr std::u16string_view kClassesPath = u"SOFTWARE\\Classes";
 
 uintptr_t HandleValue(HKEY handle) { return reinterpret_cast<uintptr_t>(handle); }
 
-// The key of a hive below a root, made on first use. A hive made for a user also registers that
-// user's profile, as logging on does.
-LONG HiveKey(int64_t root, std::u16string_view path, bool isUserProfile, KeyRef& key) {
-  const std::vector<std::u16string_view> parts = SplitKeyPath(path);
-  const LONG found = RegistryStore::Instance().Run(RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
-    const std::optional<int64_t> id = store.FindPath(root, parts);
-    if (!id) return ERROR_FILE_NOT_FOUND;
-    key = KeyRef{*id, store.Generation()};
-    return ERROR_SUCCESS;
-  });
-  if (found != ERROR_FILE_NOT_FOUND) return found;
-  return RegistryStore::Instance().Run(RegistryStore::Mode::Write, [&](RegistryTransaction& store) -> LONG {
-    bool created = false;
-    key = KeyRef{store.CreatePath(root, parts, created), store.Generation()};
-    if (isUserProfile) {
-      std::vector<std::u16string_view> profile = SplitKeyPath(kProfileListPath);
-      profile.push_back(path);
-      store.CreatePath(kMachineRootId, profile, created);
-    }
-    return ERROR_SUCCESS;
-  });
-}
-
 LONG ResolvePredefined(HKEY handle, KeyRef& key) {
-  if (handle == HKEY_CURRENT_USER) return HiveKey(kUsersRootId, standin::CurrentUserSid(), true, key);
-  if (handle == HKEY_CLASSES_ROOT) return HiveKey(kMachineRootId, kClassesPath, false, key);
+  if (handle == HKEY_CURRENT_USER) return UserHives::CurrentUserKey(key);
+  if (handle == HKEY_CLASSES_ROOT) {
+    return KeyHandles::MadeKey(RegistryStore::Instance(), kMachineRootId, SplitKeyPath(kClassesPath), key);
+  }
   const int64_t root = handle == HKEY_LOCAL_MACHINE ? kMachineRootId : kUsersRootId;
   return RegistryStore::Instance().Run(RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
-    key = KeyRef{root, store.Generation()};
+    key = store.Ref(root);
     return ERROR_SUCCESS;
   });
 }
 
 }  // namespace
+
+LONG KeyHandles::MadeKey(RegistryStore& store, int64_t root, const std::vector<std::u16string_view>& path,
+                         KeyRef& key) {
+  const LONG found = store.Run(RegistryStore::Mode::Read, [&](RegistryTransaction& read) -> LONG {
+    const std::optional<int64_t> id = read.FindPath(root, path);
+    if (!id) return ERROR_FILE_NOT_FOUND;
+    key = read.Ref(*id);
+    return ERROR_SUCCESS;
+  });
+  if (found != ERROR_FILE_NOT_FOUND) return found;
+  return store.Run(RegistryStore::Mode::Write, [&](RegistryTransaction& write) -> LONG {
+    bool created = false;
+    key = write.Ref(write.CreatePath(root, path, created));
+    return ERROR_SUCCESS;
+  });
+}
 
 KeyHandles& KeyHandles::Instance() {
   static KeyHandles* handles = new KeyHandles();  // never destroyed: handles may be closed at exit

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "RegistryTransaction.h"
 #include "winreg.h"
@@ -15,6 +17,8 @@ class KeyHandles {
   static KeyHandles& Instance();
 
   static bool IsPredefined(HKEY handle);
+  // The key at `path` below `root` of the store, made on first use.
+  static LONG MadeKey(RegistryStore& store, int64_t root, const std::vector<std::u16string_view>& path, KeyRef& key);
   // The rights a handle opened with `desired` holds: generic rights become the key rights they
   // stand for; the view flags (KEY_WOW64_*) select nothing here, there being one view.
   static REGSAM GrantedAccess(REGSAM desired);

@@ -1,4 +1,5 @@
 // The key functions of the registry: open, create, close, enumerate, describe and delete keys.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "RegistryName.h"
 #include "RegistryStore.h"
 #include "ResultBuffers.h"
+#include "UserHives.h"
 #include "standin/Faults.h"
 #include "winerror.h"
 #include "winreg.h"
@@ -52,6 +54,7 @@ LONG OpenKey(HKEY parent, LPCWSTR subKey, bool create, REGSAM desired, PHKEY res
   KeyRef from;
   REGSAM held = 0;
   if (LONG status = KeyHandles::Instance().Resolve(parent, 0, from, &held)) return status;
+  if (LONG status = registry::UserHives::Route(from, path)) return status;
   KeyRef key;
   bool created = false;
   // The handle is taken first: a key that was created must not be left behind by a handle that
@@ -60,7 +63,7 @@ LONG OpenKey(HKEY parent, LPCWSTR subKey, bool create, REGSAM desired, PHKEY res
   const HKEY handle = handles.Reserve();
   ScopeClose unused(handle);
   const RegistryStore::Mode mode = create ? RegistryStore::Mode::Write : RegistryStore::Mode::Read;
-  const LONG status = RegistryStore::Instance().Run(mode, [&](RegistryTransaction& store) -> LONG {
+  const LONG status = RegistryStore::Of(from).Run(mode, [&](RegistryTransaction& store) -> LONG {
     if (LONG check = store.Check(from)) return check;
     std::optional<int64_t> id = store.FindPath(from.id, path);
     if (!id && !create) return ERROR_FILE_NOT_FOUND;
@@ -68,7 +71,7 @@ LONG OpenKey(HKEY parent, LPCWSTR subKey, bool create, REGSAM desired, PHKEY res
       if (!(held & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
       id = store.CreatePath(from.id, path, created);
     }
-    key = KeyRef{*id, store.Generation()};
+    key = store.Ref(*id);
     return ERROR_SUCCESS;
   });
   if (status != ERROR_SUCCESS) return status;
@@ -76,6 +79,14 @@ LONG OpenKey(HKEY parent, LPCWSTR subKey, bool create, REGSAM desired, PHKEY res
   *result = unused.Keep();
   if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   return ERROR_SUCCESS;
+}
+
+// The sub-key at `index` in enumeration order; HKEY_USERS of the machine lists the users' hives too.
+std::optional<registry::KeyEntry> ChildAt(RegistryTransaction& store, const KeyRef& key, DWORD index) {
+  if (!registry::UserHives::IsUsersRoot(key)) return store.ChildAt(key.id, index);
+  const std::vector<registry::KeyEntry> children = registry::UserHives::UsersRootChildren(store);
+  if (index >= children.size()) return std::nullopt;
+  return children[index];
 }
 
 // The roots and the users' hives are never deleted.
@@ -141,9 +152,9 @@ LSTATUS WINAPI RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lp
   if (!lpName || !lpcchName || lpReserved) return ERROR_INVALID_PARAMETER;
   KeyRef key;
   if (LONG status = KeyHandles::Instance().Resolve(hKey, KEY_ENUMERATE_SUB_KEYS, key)) return status;
-  return RegistryStore::Instance().Run(RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
+  return RegistryStore::Of(key).Run(RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
     if (LONG check = store.Check(key)) return check;
-    const std::optional<registry::KeyEntry> child = store.ChildAt(key.id, dwIndex);
+    const std::optional<registry::KeyEntry> child = ChildAt(store, key, dwIndex);
     if (!child) return ERROR_NO_MORE_ITEMS;
     if (LONG status = registry::CopyNameOut(child->name, lpName, lpcchName)) return status;
     // Keys carry no class.
@@ -161,9 +172,16 @@ LSTATUS WINAPI RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, L
   if (lpReserved) return ERROR_INVALID_PARAMETER;
   KeyRef key;
   if (LONG status = KeyHandles::Instance().Resolve(hKey, KEY_QUERY_VALUE, key)) return status;
-  return RegistryStore::Instance().Run(RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
+  return RegistryStore::Of(key).Run(RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
     if (LONG check = store.Check(key)) return check;
-    const registry::KeyInfo info = store.Info(key.id);
+    registry::KeyInfo info = store.Info(key.id);
+    if (registry::UserHives::IsUsersRoot(key)) {
+      const std::vector<registry::KeyEntry> children = registry::UserHives::UsersRootChildren(store);
+      info.subKeys = static_cast<DWORD>(children.size());
+      for (const registry::KeyEntry& child : children) {
+        info.maxSubKeyNameLength = std::max(info.maxSubKeyNameLength, static_cast<DWORD>(child.name.size()));
+      }
+    }
     if (lpClass && lpcchClass && *lpcchClass > 0) *lpClass = u'\0';
     if (lpcchClass) *lpcchClass = 0;
     if (lpcSubKeys) *lpcSubKeys = info.subKeys;
@@ -185,7 +203,8 @@ LSTATUS WINAPI RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
   // Deleting the handle's own key (empty sub-key) needs the right to delete it.
   KeyRef from;
   if (LONG status = KeyHandles::Instance().Resolve(hKey, path.empty() ? DELETE : 0, from)) return status;
-  return RegistryStore::Instance().Run(RegistryStore::Mode::Write, [&](RegistryTransaction& store) -> LONG {
+  if (LONG status = registry::UserHives::Route(from, path)) return status;
+  return RegistryStore::Of(from).Run(RegistryStore::Mode::Write, [&](RegistryTransaction& store) -> LONG {
     if (LONG check = store.Check(from)) return check;
     const std::optional<int64_t> key = store.FindPath(from.id, path);
     if (!key) return ERROR_FILE_NOT_FOUND;
@@ -204,7 +223,8 @@ LSTATUS WINAPI RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey) {
   REGSAM held = 0;
   const REGSAM needed = lpSubKey ? 0 : DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE;
   if (LONG status = KeyHandles::Instance().Resolve(hKey, needed, from, &held)) return status;
-  return RegistryStore::Instance().Run(RegistryStore::Mode::Write, [&](RegistryTransaction& store) -> LONG {
+  if (LONG status = registry::UserHives::Route(from, path)) return status;
+  return RegistryStore::Of(from).Run(RegistryStore::Mode::Write, [&](RegistryTransaction& store) -> LONG {
     if (LONG check = store.Check(from)) return check;
     if (!lpSubKey) {
       if (store.Info(from.id).values > 0 && !(held & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;

@@ -10,20 +10,6 @@ namespace {
 
 class RegKeysTest : public RegistryTest {};
 
-std::vector<std::u16string> SubKeyNames(HKEY key) {
-  std::vector<std::u16string> names;
-  for (DWORD index = 0;; ++index) {
-    WCHAR name[256];
-    DWORD length = 256;
-    const LONG status = RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
-    if (status == ERROR_NO_MORE_ITEMS) break;
-    EXPECT_EQ(ERROR_SUCCESS, status);
-    if (status != ERROR_SUCCESS) break;
-    names.emplace_back(name, length);
-  }
-  return names;
-}
-
 bool KeyExists(HKEY root, const char16_t* path) {
   HKEY key = nullptr;
   const LONG status = RegOpenKeyExW(root, path, 0, KEY_READ, &key);

@@ -20,7 +20,7 @@ LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserv
   if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
   KeyRef key;
   if (LONG status = KeyHandles::Instance().Resolve(hKey, KEY_QUERY_VALUE, key)) return status;
-  return RegistryStore::Instance().Run(RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
+  return RegistryStore::Of(key).Run(RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
     if (LONG check = store.Check(key)) return check;
     const std::optional<registry::ValueEntry> value = store.Value(key.id, registry::NameArgument(lpValueName));
     if (!value) return ERROR_FILE_NOT_FOUND;
@@ -37,7 +37,7 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DW
   if (LONG status = KeyHandles::Instance().Resolve(hKey, KEY_SET_VALUE, key)) return status;
   if (standin::FailsNow(standin::FaultKind::kRegistryWrite)) return ERROR_CANTWRITE;
   const std::string_view data(reinterpret_cast<const char*>(lpData), lpData ? cbData : 0);
-  return RegistryStore::Instance().Run(RegistryStore::Mode::Write, [&](RegistryTransaction& store) -> LONG {
+  return RegistryStore::Of(key).Run(RegistryStore::Mode::Write, [&](RegistryTransaction& store) -> LONG {
     if (LONG check = store.Check(key)) return check;
     store.SetValue(key.id, name, dwType, data);
     return ERROR_SUCCESS;
@@ -47,7 +47,7 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DW
 LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
   KeyRef key;
   if (LONG status = KeyHandles::Instance().Resolve(hKey, KEY_SET_VALUE, key)) return status;
-  return RegistryStore::Instance().Run(RegistryStore::Mode::Write, [&](RegistryTransaction& store) -> LONG {
+  return RegistryStore::Of(key).Run(RegistryStore::Mode::Write, [&](RegistryTransaction& store) -> LONG {
     if (LONG check = store.Check(key)) return check;
     return store.DeleteValue(key.id, registry::NameArgument(lpValueName)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
   });
@@ -58,7 +58,7 @@ LSTATUS WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWO
   if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
   KeyRef key;
   if (LONG status = KeyHandles::Instance().Resolve(hKey, KEY_QUERY_VALUE, key)) return status;
-  return RegistryStore::Instance().Run(RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
+  return RegistryStore::Of(key).Run(RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
     if (LONG check = store.Check(key)) return check;
     const std::optional<registry::ValueEntry> value = store.ValueAt(key.id, dwIndex);
     if (!value) return ERROR_NO_MORE_ITEMS;

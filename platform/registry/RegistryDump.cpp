@@ -4,6 +4,7 @@
 #include "KeyHandles.h"
 #include "RegistryName.h"
 #include "RegistryStore.h"
+#include "UserHives.h"
 #include "standin/Registry.h"
 #include "winerror.h"
 #include "winnls.h"
@@ -86,18 +87,20 @@ namespace standin {
 
 std::string RegistryDatabasePath() { return registry::RegistryStore::DatabasePath(); }
 
-void CloseRegistryStore() { registry::RegistryStore::Instance().Close(); }
+void CloseRegistryStore() { registry::RegistryStore::CloseAll(); }
 
 std::string DumpRegistryKey(HKEY root, const std::u16string& subKey) {
   if (!registry::KeyHandles::IsPredefined(root)) return std::string();
   registry::KeyRef from;
   if (registry::KeyHandles::Instance().Resolve(root, 0, from) != ERROR_SUCCESS) return std::string();
+  const std::vector<std::u16string_view> names = registry::SplitKeyPath(subKey);
+  if (registry::UserHives::Route(from, names) != ERROR_SUCCESS) return std::string();
   std::string out;
-  registry::RegistryStore::Instance().Run(registry::RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
+  registry::RegistryStore::Of(from).Run(registry::RegistryStore::Mode::Read, [&](RegistryTransaction& store) -> LONG {
     // The path as stored, in the case its keys were created with.
     std::string path = RootName(root);
     int64_t key = from.id;
-    for (std::u16string_view name : registry::SplitKeyPath(subKey)) {
+    for (std::u16string_view name : names) {
       const std::optional<int64_t> child = store.FindChild(key, name);
       if (!child) return ERROR_FILE_NOT_FOUND;
       key = *child;

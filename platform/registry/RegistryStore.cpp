@@ -14,6 +14,7 @@
 #include "PathMapper.h"
 #include "RegistryName.h"
 #include "RegistryTransaction.h"
+#include "UserHiveFiles.h"
 #include "standin/RootGroup.h"
 #include "standin/SystemRoot.h"
 #include "winbase.h"
@@ -58,31 +59,87 @@ const char* const kSchema =
     " data BLOB NOT NULL,"
     " UNIQUE(key, folded));";
 
+// Every store of the process, in the order they were made (never destroyed: calls may come from
+// exit handlers). A store is looked up under the list's lock, never while a store's own is held.
+struct StoreList {
+  std::mutex mutex;
+  std::vector<RegistryStore*> stores;
+};
+
+StoreList& Stores() {
+  static StoreList* list = new StoreList();
+  return *list;
+}
+
+// The number of a database file, the same for the file while the process lives. Asked only with a
+// store's lock held, so never while the process forks.
+uint64_t GenerationOf(const std::string& path) {
+  static std::mutex* mutex = new std::mutex();
+  static auto* generations = new std::unordered_map<std::string, uint64_t>();
+  std::lock_guard<std::mutex> lock(*mutex);
+  return generations->try_emplace(path, generations->size() + 1).first->second;
+}
+
 }  // namespace
 
-RegistryStore::RegistryStore() {
-  pthread_atfork(&RegistryStore::BeforeFork, &RegistryStore::AfterFork, &RegistryStore::AfterFork);
-}
+RegistryStore::RegistryStore(std::u16string sid) : m_sid(std::move(sid)) {}
 
-// The forking thread holds the store across the fork, so that no call is half done in the child,
-// and the parent's connection is closed first; both processes open their own afterwards.
+// The forking thread holds every store across the fork, so that no call is half done in the child,
+// and the parent's connections are closed first; both processes open their own afterwards.
 void RegistryStore::BeforeFork() {
-  RegistryStore& store = Instance();
-  store.m_mutex.lock();
-  store.CloseLocked();
+  StoreList& list = Stores();
+  list.mutex.lock();
+  for (RegistryStore* store : list.stores) {
+    store->m_mutex.lock();
+    store->CloseLocked();
+  }
 }
 
-void RegistryStore::AfterFork() { Instance().m_mutex.unlock(); }
+void RegistryStore::AfterFork() {
+  StoreList& list = Stores();
+  for (RegistryStore* store : list.stores) store->m_mutex.unlock();
+  list.mutex.unlock();
+}
 
 RegistryStore& RegistryStore::Instance() {
-  static RegistryStore* store = new RegistryStore();  // never destroyed: calls may come from exit handlers
-  return *store;
+  static RegistryStore* machine = [] {
+    pthread_atfork(&RegistryStore::BeforeFork, &RegistryStore::AfterFork, &RegistryStore::AfterFork);
+    StoreList& list = Stores();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    list.stores.push_back(new RegistryStore(std::u16string()));
+    return list.stores.back();
+  }();
+  return *machine;
+}
+
+RegistryStore& RegistryStore::OfUser(std::u16string_view sid) {
+  Instance();  // the machine's store first: it registers the fork handlers
+  StoreList& list = Stores();
+  std::lock_guard<std::mutex> lock(list.mutex);
+  for (RegistryStore* store : list.stores) {
+    if (!store->IsMachine() && SameName(store->m_sid, sid)) return *store;
+  }
+  list.stores.push_back(new RegistryStore(std::u16string(sid)));
+  return *list.stores.back();
+}
+
+void RegistryStore::CloseAll() {
+  std::vector<RegistryStore*> stores;
+  {
+    StoreList& list = Stores();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    stores = list.stores;
+  }
+  for (RegistryStore* store : stores) store->Close();
 }
 
 std::string RegistryStore::DatabasePath() { return standin::SystemRoot() + "/registry.db"; }
 
-bool RegistryStore::RefusedToThisAccount() {
-  const std::string path = DatabasePath();
+std::string RegistryStore::Path() const { return IsMachine() ? DatabasePath() : UserHiveFiles::Database(m_sid); }
+
+bool RegistryStore::RefusedToThisAccount() const {
+  if (!IsMachine() && UserHiveFiles::ShutToThisAccount(m_sid)) return true;
+  const std::string path = Path();
   for (const char* suffix : {"", kJournalSuffixes[0], kJournalSuffixes[1]}) {
     const std::string file = path + suffix;
     if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), R_OK | W_OK) != 0 && errno == EACCES) return true;
@@ -133,6 +190,8 @@ sqlite3_stmt* RegistryStore::Prepare(const char* sql) {
 void RegistryStore::CreateSchema() {
   Execute("PRAGMA journal_mode=WAL");
   Execute("PRAGMA synchronous=NORMAL");
+  // What is deleted is overwritten, so that no account's removed data lingers in the file.
+  Execute("PRAGMA secure_delete=ON");
   Execute("BEGIN IMMEDIATE");
   try {
     Execute(kSchema);
@@ -158,28 +217,20 @@ void RegistryStore::CreateSchema() {
 bool RegistryStore::EnsureOpen() {
   const uint64_t rootGeneration = standin::SystemRootGeneration();
   if (m_db && rootGeneration == m_rootGeneration) return true;
-  const std::string path = DatabasePath();
+  const std::string path = Path();
   if (m_db && path == m_path) {
     m_rootGeneration = rootGeneration;
     return true;
   }
   CloseLocked();
-  m_generation = m_generations.try_emplace(path, m_generations.size() + 1).first->second;
-  // The database library makes a new database readable by its owner alone to write, whatever the
-  // umask; made here first, it is the root's group's too, and its journal files take its rights.
-  if (const int made = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666); made >= 0) {
-    standin::ShareWithRootGroup(path, made);
-    close(made);
-  }
-  if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
+  m_generation = GenerationOf(path);
+  if (!OpenDatabase(path)) {
     CloseLocked();
     return false;
   }
   m_path = path;
   m_rootGeneration = rootGeneration;
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-  for (const char* journal : kJournalSuffixes) standin::ShareWithRootGroup(path + journal);
   // A store not made whole is closed, so that the next call opens it again.
   try {
     CreateSchema();
@@ -191,6 +242,48 @@ bool RegistryStore::EnsureOpen() {
     throw;
   }
   return true;
+}
+
+bool RegistryStore::OpenDatabase(const std::string& path) {
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  if (IsMachine()) {
+    // Made before any account's hive, by the first command in the root (its administrator's).
+    UserHiveFiles::MakeUsersFolder();
+    // The database library makes a new database readable by its owner alone to write, whatever the
+    // umask; made here first, it is the root's group's too, and its journal files take its rights.
+    if (const int made = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666); made >= 0) {
+      standin::ShareWithRootGroup(path, made);
+      close(made);
+    }
+    flags |= SQLITE_OPEN_CREATE;
+  } else if (UserHiveFiles::IsOwn(m_sid)) {
+    // The account's own hive is its alone: its folder and file are made for it and must be its
+    // (another account's file there would read what this one writes). Its journal files take its
+    // rights. Another account's hive is opened only as it is, as far as this account may.
+    if (!UserHiveFiles::MakeOwnFolder(m_sid)) return false;
+    const int made = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (made < 0) return false;
+    struct stat file {};
+    const bool own = fstat(made, &file) == 0 && file.st_uid == geteuid() && (file.st_mode & 077) == 0;
+    close(made);
+    if (!own) return false;
+  }
+  if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) return false;
+  if (IsMachine()) {
+    for (const char* journal : kJournalSuffixes) standin::ShareWithRootGroup(path + journal);
+  }
+  return true;
+}
+
+void RegistryStore::Scrub() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!EnsureOpen()) return;
+  EndHeldRead();
+  ForgetListings();
+  m_listingsVersion = -1;
+  // Both may be refused while another process reads; the data removed is overwritten all the same.
+  sqlite3_exec(m_db, "VACUUM", nullptr, nullptr, nullptr);
+  sqlite3_exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
 }
 
 void RegistryStore::CloseLocked() {
@@ -278,7 +371,7 @@ LONG RegistryStore::WriteFailure() const {
   if (code != SQLITE_FULL && code != SQLITE_IOERR) return ERROR_CANTWRITE;
   // SQLite keeps no host error of a short write: the database's files and their disk tell what
   // stopped it, the process's file size limit or a full disk.
-  const std::string database = DatabasePath();
+  const std::string database = Path();
   rlimit limit{};
   if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
     for (const char* suffix : {"", "-wal", "-journal"}) {

@@ -1,8 +1,10 @@
-// The registry database of the current system root: opened on first use, reopened when the system
-// root changes, closed before the process forks (a connection must not cross a fork), and shared
-// safely with other processes (WAL journal, busy timeout, one transaction per call). Nothing is
-// cached across calls, so another process's writes are seen at once, except while reads are held
-// (HoldReads): then the reads share one transaction and one view of the database.
+// A registry database of the current system root: the machine's (registry.db, everything the
+// accounts of the root share), or one account's own hive (users/<SID>/user.db, that account's
+// branch of HKEY_USERS, kept with the same roots and keys). Opened on first use, reopened when the
+// system root changes, closed before the process forks (a connection must not cross a fork), and
+// shared safely with other processes (WAL journal, busy timeout, one transaction per call). Nothing
+// is cached across calls, so another process's writes are seen at once, except while reads are
+// held (HoldReads): then the reads share one transaction and one view of the database.
 #pragma once
 
 #include <sqlite3.h>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -28,7 +31,18 @@ class RegistryStore {
  public:
   enum class Mode { Read, Write };
 
+  // The machine's store.
   static RegistryStore& Instance();
+  // The store of the hive of the user with this SID (a name UserHiveFiles::IsSidName takes).
+  static RegistryStore& OfUser(std::u16string_view sid);
+  // The store a key belongs to.
+  static RegistryStore& Of(const KeyRef& key) { return key.store ? *key.store : Instance(); }
+  // Closes every store of this process.
+  static void CloseAll();
+
+  bool IsMachine() const { return m_sid.empty(); }
+  // The SID of the user whose hive this store is; empty for the machine's.
+  const std::u16string& Sid() const { return m_sid; }
 
   // Runs `work` as one transaction on the database of the current system root. A write whose
   // work fails is rolled back. A database that cannot be opened answers ERROR_BADDB, a failed
@@ -39,6 +53,10 @@ class RegistryStore {
   // Closes the database; the next call opens it again.
   void Close();
 
+  // Leaves no copy of removed data in the database's files: the free pages are dropped and the
+  // journal is emptied into the database (each as far as other processes' reads let it).
+  void Scrub();
+
   // While at least one hold lasts, the reads share one read transaction: a call that reads many
   // values sees them as one consistent state, and each read costs no transaction of its own.
   // Another process's writes are seen from the first read after the last hold ends. A write of
@@ -46,11 +64,13 @@ class RegistryStore {
   void HoldReads();
   void ReleaseReads();
 
-  // The database file of the current system root.
+  // The machine's database file of the current system root.
   static std::string DatabasePath();
+  // This store's database file of the current system root.
+  std::string Path() const;
   // Whether the database or its journal files are there but shut to this account (a root whose
-  // files another account made without the group's rights).
-  static bool RefusedToThisAccount();
+  // files another account made without the group's rights, another account's hive).
+  bool RefusedToThisAccount() const;
 
   // A prepared statement of the open database, kept for reuse until the database closes.
   sqlite3_stmt* Prepare(const char* sql);
@@ -75,10 +95,12 @@ class RegistryStore {
   }
 
  private:
-  RegistryStore();
+  explicit RegistryStore(std::u16string sid);
   static void BeforeFork();
   static void AfterFork();
   bool EnsureOpen();
+  // Opens the database file at `path`, made first when this account may make it.
+  bool OpenDatabase(const std::string& path);
   void CloseLocked();
   void CreateSchema();
   void Execute(const char* sql);
@@ -92,15 +114,16 @@ class RegistryStore {
   // error when the host refused the database's growth.
   LONG WriteFailure() const;
 
+  const std::u16string m_sid;
   std::mutex m_mutex;
   sqlite3* m_db = nullptr;
   std::string m_path;
   // The system root's generation the open database was found for.
   uint64_t m_rootGeneration = 0;
-  // A number for each database file opened by this process; a handle carries the one its key
-  // belongs to, so that it fails on another database and works again on its own.
+  // A number for each database file opened by this process (unique across its stores); a handle
+  // carries the one its key belongs to, so that it fails on another database and works again on
+  // its own.
   uint64_t m_generation = 0;
-  std::unordered_map<std::string, uint64_t> m_generations;
   std::unordered_map<const char*, sqlite3_stmt*> m_statements;
   int m_readHolds = 0;
   // A read transaction is open and shared by the reads of the holds.

@@ -63,6 +63,21 @@ inline std::optional<StoredValue> ReadValue(HKEY key, const char16_t* name) {
   return value;
 }
 
+// The names of the key's sub-keys, in enumeration order.
+inline std::vector<std::u16string> SubKeyNames(HKEY key) {
+  std::vector<std::u16string> names;
+  for (DWORD index = 0;; ++index) {
+    WCHAR name[256];
+    DWORD length = 256;
+    const LONG status = RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    EXPECT_EQ(ERROR_SUCCESS, status);
+    if (status != ERROR_SUCCESS) break;
+    names.emplace_back(name, length);
+  }
+  return names;
+}
+
 // Runs `work` in `count` child processes that start together; true when every child succeeded.
 inline bool RunInChildren(int count, const std::function<bool(int)>& work) {
   int gate[2];

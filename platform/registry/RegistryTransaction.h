@@ -18,10 +18,12 @@ class RegistryStore;
 constexpr int64_t kMachineRootId = 1;
 constexpr int64_t kUsersRootId = 2;
 
-// A key as an open handle knows it: its id in the database it was opened in.
+// A key as an open handle knows it: its id in the database it was opened in, and the store of
+// that database (the machine's, or a user's own hive).
 struct KeyRef {
   int64_t id = 0;
   uint64_t generation = 0;
+  RegistryStore* store = nullptr;
 };
 
 struct KeyEntry {
@@ -50,6 +52,9 @@ class RegistryTransaction {
   RegistryTransaction(RegistryStore& store, uint64_t generation) : m_store(store), m_generation(generation) {}
 
   uint64_t Generation() const { return m_generation; }
+  // A key of this transaction's database as a handle keeps it.
+  KeyRef Ref(int64_t id) const { return KeyRef{id, m_generation, &m_store}; }
+  RegistryStore& Store() const { return m_store; }
 
   // ERROR_SUCCESS while the key exists; ERROR_KEY_DELETED once it is gone; ERROR_INVALID_HANDLE
   // for a key of a database that is no longer the open one.

@@ -3,12 +3,14 @@
 #include <atomic>
 #include <new>
 
+#include "JobFileRights.h"
 #include "JobOutputFile.h"
 #include "JobStore.h"
 #include "PortStore.h"
 #include "SpoolerFiles.h"
 #include "standin/CurrentUser.h"
 #include "standin/Faults.h"
+#include "standin/Paths.h"
 #include "windows.h"
 
 namespace spooler {
@@ -26,6 +28,7 @@ std::u16string OutputTarget(const PrinterRecord& printer, const DOC_INFO_1W& doc
 DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& printer, const DOC_INFO_1W& document,
                        std::optional<ActiveJob>& job) {
   if (!EnsureDirectory(SpoolDirectory())) return ERROR_PATH_NOT_FOUND;
+  JobFileRights::KeepEntriesToOwners(standin::HostPath(SpoolDirectory()));
   const std::u16string target = OutputTarget(printer, document);
   // The port is opened as the document starts, before the job takes a byte, so that an output
   // path that cannot be written fails the job at once rather than after it was rendered.
@@ -60,6 +63,8 @@ DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& pri
     JobStore::Update(record);
     return error;
   }
+  // The spool file holds the job's bytes as the account chose them: its alone before the first.
+  JobFileRights::KeepToOwner(standin::HostPath(spoolPath));
   record.outputPath = spoolPath;
   JobStore::Update(record);
   job.emplace(ActiveJob(record, file, std::move(output), target, keep));

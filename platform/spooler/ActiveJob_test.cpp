@@ -326,13 +326,14 @@ TEST_F(SpoolerJobTest, AFailedJobLeavesWhatWasAtTheOutputPath) {
   // Nothing the jobs wrote is left beside.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 
-  // A job that prints replaces the file, which keeps its permissions.
+  // A job that prints replaces the file, which keeps its owner's permissions: in the system root a
+  // job's output is its account's alone.
   PrintPages(handle, standin::WindowsPath(userFile).c_str());
   std::ifstream replaced(userFile, std::ios::binary);
   const std::string bytes(std::istreambuf_iterator<char>(replaced), {});
   EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.end()), Expected());
   ASSERT_EQ(stat(userFile.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   ClosePrinter(handle);
 }
 
@@ -433,6 +434,37 @@ TEST_F(SpoolerJobTest, AFileWithOtherNamesOrInAClosedFolderStaysTheFileItIs) {
   EXPECT_EQ(read(otherName), Expected());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(closedFolder), {}), 1);
   chmod(closedFolder.c_str(), 0755);
+  ClosePrinter(handle);
+}
+
+// In the system root a job's spool file and output are its account's alone, their folders let no
+// account remove another's file, and another account's output is never replaced.
+TEST_F(SpoolerJobTest, AJobsFilesInTheSystemRootAreItsAccountsAlone) {
+  const std::u16string windowsFolder = u"C:\\out\\" + UniqueName(u"own-files");
+  MakeDirectory(u"C:\\out");
+  MakeDirectory(windowsFolder);
+  const std::string folder = standin::HostPath(windowsFolder);
+  HANDLE handle = PrinterOn(u"LPT1:");
+  spooler_test::KeepPrintedJobs(handle);
+  const std::string mine = folder + "/mine.prn";
+  const DWORD job = PrintPages(handle, standin::WindowsPath(mine).c_str());
+  for (const std::string& path : {mine, standin::HostPath(spooler::JobStore::SpoolFilePath(job))}) {
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
+    EXPECT_EQ(st.st_mode & 077, 0u) << path;
+    ASSERT_EQ(stat(std::filesystem::path(path).parent_path().c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_ISVTX, 0u) << path;
+  }
+  if (geteuid() == 0) {
+    const std::string theirs = folder + "/theirs.prn";
+    std::ofstream(theirs, std::ios::binary) << "before";
+    ASSERT_EQ(chmod(theirs.c_str(), 0666), 0);
+    ASSERT_EQ(chown(theirs.c_str(), 47199, 47199), 0);
+    EXPECT_EQ(StartJob(handle, standin::WindowsPath(theirs).c_str()), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    std::ifstream kept(theirs, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "before");
+  }
   ClosePrinter(handle);
 }
 

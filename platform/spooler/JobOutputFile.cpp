@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "JobFileRights.h"
 #include "JobOwner.h"
 #include "SpoolerFiles.h"
 #include "standin/Paths.h"
@@ -80,6 +81,9 @@ DWORD JobOutputFile::Open(const std::u16string& target, std::optional<JobOutputF
   std::error_code error;
   std::filesystem::path path = exists ? std::filesystem::canonical(host, error) : std::filesystem::path(host);
   if (error) path = host;
+  // Another account's output in the system root is its own: no job replaces it.
+  if (exists && JobFileRights::IsAnotherAccounts(path.string())) return ERROR_ACCESS_DENIED;
+  JobFileRights::KeepEntriesToOwners(path.parent_path().string());
   const std::u16string replaced = standin::WindowsPath(path.string());
   // A file someone else owns, of another group or with other names (hard links) stays the file it
   // is: the job's bytes are copied into it once whole. So is one in a folder that refuses new files,
@@ -108,8 +112,10 @@ DWORD JobOutputFile::OpenBeside(const std::filesystem::path& path, const std::fi
     HANDLE handle = CreateFileW(written.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
+      // Before it takes a byte, the job's file is its account's alone.
+      JobFileRights::KeepToOwner(beside.string());
       std::optional<unsigned> mode;
-      if (exists) mode = existingMode & 07777;
+      if (exists) mode = JobFileRights::OwnersMode(path.string(), existingMode & 07777);
       output.emplace(JobOutputFile(handle, written, replaced, mode, copiedInto));
       return ERROR_SUCCESS;
     }
@@ -144,6 +150,7 @@ DWORD JobOutputFile::Commit() {
   DWORD status = closed ? ERROR_SUCCESS : LastErrorOr(ERROR_WRITE_FAULT);
   if (status == ERROR_SUCCESS && !m_written.empty() && m_copiedInto) {
     status = CopyIntoTarget();
+    if (status == ERROR_SUCCESS) JobFileRights::KeepToOwner(standin::HostPath(m_target));
   } else if (status == ERROR_SUCCESS && !m_written.empty()) {
     if (m_mode) chmod(standin::HostPath(m_written).c_str(), *m_mode);
     if (MoveFileExW(m_written.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING)) {

@@ -6,7 +6,8 @@
 // folder that refuses new files, whose job is written in the temporary folder. A device
 // or a pipe at the path is written in place and never removed. The file beside is named
 // ".NAME.part-PID-N" after the writing process; such files of processes that run no more (killed in
-// the middle of a job) are removed by the next job to the same target.
+// the middle of a job) are removed by the next job to the same target. In the system root, a job's
+// output is its account's alone (JobFileRights) and another account's file is never replaced.
 #pragma once
 
 #include <filesystem>

@@ -45,8 +45,15 @@ class AnotherUserTest : public standin::testing::FreshSystemRootTest {
   // The tool run by the account nobody, in a process of its own; the root is opened to it first.
   Outcome AsNobody(const std::vector<std::string>& args) {
     fs::permissions(Root(), fs::perms::all, fs::perm_options::add);
-    for (const auto& entry : fs::recursive_directory_iterator(Root()))
-      fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+    // Each account's own hive stays its own.
+    const fs::path users = fs::path(Root()) / "users";
+    for (auto entry = fs::recursive_directory_iterator(Root()); entry != fs::recursive_directory_iterator(); ++entry) {
+      if (entry->path().parent_path() == users) {
+        entry.disable_recursion_pending();
+        continue;
+      }
+      fs::permissions(entry->path(), fs::perms::all, fs::perm_options::add);
+    }
     return verbtest::RunToolAs([this] { return BecomeNobody(); }, args, Root());
   }
 

@@ -14,7 +14,9 @@
 #include "tools/ocelctl/LogVerb.h"
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
+#include "tools/ocelctl/OwnOutputName.h"
 #include "tools/ocelctl/PrinterVerb.h"
+#include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/ToolTexts.h"
 #include "standin/Paths.h"
 
@@ -98,12 +100,13 @@ int DemoVerb::PrintSampleJobs(std::ostream& out, std::ostream& err) {
   std::filesystem::create_directories(folder, ignored);
   int failures = 0;
   for (const auto& sample : kSamples) {
-    const std::string name = std::filesystem::path(sample.file).stem().string() + ".prn";
-    const std::string output = folder + "/" + name;
+    const std::u16string windowsOutput =
+        OwnOutputName::For(u"C:\\out\\" + Utf8ToWide(std::filesystem::path(sample.file).stem().string() + ".prn"));
+    const std::string output = standin::HostPath(windowsOutput);
     // The print verb's report follows on the line: pages, bytes and the file's own path.
     out << "  "
         << ToolTexts::Text(sample.landscape ? ToolText::SampleLandscapeTo : ToolText::SamplePortraitTo,
-                           {sample.file, sample.paper, "C:\\out\\" + name});
+                           {sample.file, sample.paper, WideToUtf8(windowsOutput)});
     PrintVerb print;
     if (print.Run({SampleJobsFolder() + "/" + sample.file, "--printer", "LX44", "--paper", sample.paper,
                    "--orientation", sample.landscape ? "LANDSCAPE_CC270" : "PORTRAIT", "--output", output},

@@ -6,12 +6,17 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FreshSystemRootTest.h"
@@ -38,6 +43,7 @@ const Account kAdministrator{"ocel-owner", 47101, true};
 const Account kSecondAdministrator{"root", 0, false};
 const Account kMember{"ocel-member", 47102, true};
 const Account kOutsider{"ocel-outsider", 47103, false};
+const Account kSecondMember{"ocel-member2", 47104, true};
 
 // In a command's arguments, the name of the account that runs it.
 constexpr char kOwnName[] = "ACCOUNT";
@@ -49,7 +55,7 @@ class GroupRootTest : public standin::testing::FreshSystemRootTest {
   void SetUp() override {
     FreshSystemRootTest::SetUp();
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    for (const Account& account : {kAdministrator, kMember, kOutsider}) {
+    for (const Account& account : {kAdministrator, kMember, kOutsider, kSecondMember}) {
       if (getpwuid(account.uid) != nullptr) GTEST_SKIP() << "the account id " << account.uid << " is in use";
     }
     if (getgrgid(kGroup) != nullptr) GTEST_SKIP() << "the group id " << kGroup << " is in use";
@@ -71,11 +77,14 @@ class GroupRootTest : public standin::testing::FreshSystemRootTest {
 
   // The tool run by the account in a process of its own, its umask 022, its own group first and the
   // shared one besides when it is a member.
-  Outcome As(const Account& account, std::vector<std::string> args) const {
+  Outcome As(const Account& account, std::vector<std::string> args) const { return In(shared_, account, args); }
+
+  // The same in the system root `root`.
+  Outcome In(const std::string& root, const Account& account, std::vector<std::string> args) const {
     std::replace(args.begin(), args.end(), std::string(kOwnName), std::string(account.name));
     const auto become = [&] {
       umask(022);
-      setenv("OCEL_SYSTEM_ROOT", shared_.c_str(), 1);
+      setenv("OCEL_SYSTEM_ROOT", root.c_str(), 1);
       setenv("USER", account.name, 1);
       const gid_t groups[] = {kGroup};
       const bool switched = account.uid == 0 || (setgroups(account.inGroup ? 1 : 0, groups) == 0 &&
@@ -85,14 +94,27 @@ class GroupRootTest : public standin::testing::FreshSystemRootTest {
     return verbtest::RunToolAs(become, args, Root());
   }
 
-  // Every file and folder of the root that is not the group's to read and write, with its mode.
+  // Whether the path is one of an account's own: its hive's folder and files, a job's output or
+  // spool file.
+  bool IsAnAccountsOwn(const fs::path& path) const {
+    const std::string relative = fs::relative(path, shared_).string();
+    for (const char* folder : {"users/", "drives/c/out/", "drives/c/Windows/System32/spool/PRINTERS/"}) {
+      if (relative.rfind(folder, 0) == 0) return true;
+    }
+    return false;
+  }
+
+  // Every file and folder of the root that is not the group's to read and write, with its mode; of
+  // an account's own, every one that its group or others may use.
   std::string NotTheGroups() const {
     std::string found;
     for (const auto& entry : fs::recursive_directory_iterator(shared_)) {
       struct stat st {};
       if (lstat(entry.path().c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
       const mode_t needed = S_ISDIR(st.st_mode) ? (S_ISGID | S_IRWXG) : (S_IRGRP | S_IWGRP);
-      if (st.st_gid != kGroup || (st.st_mode & needed) != needed) {
+      const bool wrong = IsAnAccountsOwn(entry.path()) ? (st.st_mode & 077) != 0
+                                                       : st.st_gid != kGroup || (st.st_mode & needed) != needed;
+      if (wrong) {
         char mode[8];
         snprintf(mode, sizeof(mode), "%04o", static_cast<unsigned>(st.st_mode & 07777));
         found += entry.path().string() + " " + mode + " group " + std::to_string(st.st_gid) + "\n";
@@ -170,9 +192,9 @@ TEST_F(GroupRootTest, EachAccountDoesWhatItsRightsSayAndLeavesTheOthersTheirs) {
   for (const Account& account : {kSecondAdministrator, kAdministrator}) {
     for (const Row& row : rows) {
       const Outcome outcome = As(account, row.args);
-      EXPECT_EQ(outcome.code, kExitOk) << account.name << ": " << row.args[0] << " " << row.args[1] << "\n"
-                                       << outcome.err;
-      EXPECT_EQ(NotTheGroups(), "") << account.name << ": " << row.args[0] << " " << row.args[1];
+      const std::string command = row.args[0] + (row.args.size() > 1 ? " " + row.args[1] : "");
+      EXPECT_EQ(outcome.code, kExitOk) << account.name << ": " << command << "\n" << outcome.err;
+      EXPECT_EQ(NotTheGroups(), "") << account.name << ": " << command;
     }
   }
 
@@ -217,6 +239,141 @@ TEST_F(GroupRootTest, EachAccountDoesWhatItsRightsSayAndLeavesTheOthersTheirs) {
     EXPECT_EQ(printed.code, kExitOk) << account.name << "\n" << printed.err;
   }
   EXPECT_EQ(NotTheGroups(), "");
+}
+
+// Whether the account may use the file or folder as its status gives: `bits` of the owner's
+// rights (S_IRUSR, S_IWUSR, S_IXUSR), taken from the owner's, the group's or the others' part.
+bool May(const Account& account, const struct stat& st, mode_t bits) {
+  if (st.st_uid == account.uid) return (st.st_mode & bits) == bits;
+  if (st.st_gid == account.uid || (account.inGroup && st.st_gid == kGroup))
+    return (st.st_mode & (bits >> 3)) == bits >> 3;
+  return (st.st_mode & (bits >> 6)) == bits >> 6;
+}
+
+// The texts as they may be kept: as they are and in UTF-16.
+std::vector<std::string> Kept(const std::vector<std::string>& texts) {
+  std::vector<std::string> kept;
+  for (const std::string& text : texts) {
+    kept.push_back(text);
+    std::string wide;
+    for (char c : text) wide += std::string{c, '\0'};
+    kept.push_back(wide);
+  }
+  return kept;
+}
+
+// Every file of the root that holds one of the texts and that the account may read or write, or
+// remove from its folder, with what it may do.
+std::string WithinReach(const std::string& root, const Account& account, const std::vector<std::string>& texts) {
+  std::string found;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    struct stat st {};
+    struct stat folder {};
+    if (lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (stat(entry.path().parent_path().c_str(), &folder) != 0) continue;
+    const std::string content = jobinputtest::ReadFile(entry.path().string());
+    const bool holds = std::any_of(texts.begin(), texts.end(),
+                                   [&](const std::string& text) { return content.find(text) != std::string::npos; });
+    if (!holds) continue;
+    const bool removes = May(account, folder, S_IWUSR | S_IXUSR) &&
+                         (!(folder.st_mode & S_ISVTX) || st.st_uid == account.uid || folder.st_uid == account.uid);
+    if (May(account, st, S_IRUSR)) found += entry.path().string() + " read\n";
+    if (May(account, st, S_IWUSR)) found += entry.path().string() + " write\n";
+    if (removes) found += entry.path().string() + " remove\n";
+  }
+  return found;
+}
+
+// A member's own settings (its preferences with a PIN and an account id, its QuickSet and form) are
+// in no file another member may read, write or remove, before, during and after the member's PIN
+// job; another member running every verb leaves them whole, and prints beside them under a name of
+// its own; and a copied root keeps them.
+TEST_F(GroupRootTest, AMembersOwnSettingsAreOutOfTheOtherMembersReach) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"printer", "add", "P"}, {"printer", "add", "F"}, {"print", job_, "--printer", "P"}}) {
+    const Outcome made = As(kAdministrator, args);
+    ASSERT_EQ(made.code, kExitOk) << made.err;
+  }
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"options", "P", "--set", "Job storage=Store with PIN", "--pin", "7391", "--set", "Account ID=ACCU1Z9"},
+           {"quickset", "save", "P", "U1Quick"},
+           {"forms", "add", "P", "U1Form", "500x700mm"}}) {
+    const Outcome stored = As(kMember, args);
+    ASSERT_EQ(stored.code, kExitOk) << stored.err;
+  }
+  const auto settings = [&](const std::string& root) {
+    std::string seen;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"options", "P"}, {"quickset", "list", "P"}, {"forms", "list", "P"}}) {
+      seen += In(root, kMember, args).out;
+    }
+    return seen;
+  };
+  const std::string own = settings(shared_);
+  ASSERT_TRUE(Has(own, "ACCU1Z9") && Has(own, "U1Quick") && Has(own, "U1Form")) << own;
+  const std::vector<std::string> secrets = Kept({"7391", "ACCU1Z9", "U1Quick", "U1Form"});
+  EXPECT_EQ(WithinReach(shared_, kSecondMember, secrets), "");
+
+  // During the PIN job: its stream held up in a pipe of one page while the job is spooled whole.
+  const std::string pipe = shared_ + "/drives/c/out/held.prn";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_EQ(chown(pipe.c_str(), kMember.uid, kGroup), 0);
+  Outcome printed;
+  std::thread job([&] { printed = As(kMember, {"print", job_, "--printer", "P", "--output", "C:\\out\\held.prn"}); });
+  const int reader = open(pipe.c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  fcntl(reader, F_SETPIPE_SZ, 4096);
+  int queued = 0;
+  for (int wait = 0; wait < 600 && (ioctl(reader, FIONREAD, &queued) != 0 || queued < 4096); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(queued, 4096);
+  EXPECT_EQ(WithinReach(shared_, kSecondMember, secrets), "");
+  std::string stream;
+  char buffer[4096];
+  for (ssize_t read = 0; (read = ::read(reader, buffer, sizeof(buffer))) > 0;) stream.append(buffer, read);
+  close(reader);
+  job.join();
+  EXPECT_EQ(printed.code, kExitOk) << printed.err;
+  EXPECT_TRUE(Has(stream, "PRIVACYPIN")) << stream.substr(0, 400);
+
+  // After it, printed again to the port's file.
+  const Outcome printedToPort = As(kMember, {"print", job_, "--printer", "P"});
+  ASSERT_EQ(printedToPort.code, kExitOk) << printedToPort.err;
+  EXPECT_EQ(WithinReach(shared_, kSecondMember, secrets), "");
+  EXPECT_EQ(NotTheGroups(), "");
+
+  // The other member runs every verb, its own print to the same file among them.
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"printer", "list"},
+                                             {"printer", "show", "P"},
+                                             {"options", "P", "--set", "Copies=2"},
+                                             {"quickset", "save", "P", "U1Quick"},
+                                             {"quickset", "delete", "P", "U1Quick"},
+                                             {"forms", "delete", "P", "U1Form"},
+                                             {"ticket", "P"},
+                                             {"devcaps", "P"},
+                                             {"capabilities", "P"},
+                                             {"media", "show", "P"},
+                                             {"config", "show"},
+                                             {"log", "show"},
+                                             {"print", job_, "--printer", "P"},
+                                             {"printer", "remove", "P"},
+                                             {"log", "clear"},
+                                             {"demo"}}) {
+    As(kSecondMember, args);
+  }
+  EXPECT_EQ(settings(shared_), own);
+  const Outcome otherPrinted = As(kSecondMember, {"print", job_, "--printer", "P"});
+  EXPECT_EQ(otherPrinted.code, kExitOk) << otherPrinted.err;
+  EXPECT_TRUE(Has(otherPrinted.out, "text-page-ocel-member2.prn")) << otherPrinted.out;
+  EXPECT_EQ(NotTheGroups(), "");
+
+  // A copied root, its owners and rights kept, is the same root.
+  const std::string copy = Root() + "/copy";
+  ASSERT_EQ(system(("cp -a " + shared_ + " " + copy).c_str()), 0);
+  EXPECT_EQ(settings(copy), own);
+  EXPECT_EQ(As(kAdministrator, {"printer", "list"}).code, kExitOk);
 }
 
 // A root whose registry another account made for itself alone says so, and not that the registry

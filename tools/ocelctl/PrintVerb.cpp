@@ -26,6 +26,7 @@
 #include "tools/ocelctl/JobSettingsArguments.h"
 #include "tools/ocelctl/MixedPageSizes.h"
 #include "tools/ocelctl/OptionsVerb.h"
+#include "tools/ocelctl/OwnOutputName.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/ProgressLine.h"
@@ -100,7 +101,7 @@ std::u16string PortOf(const std::string& printerName) {
 }
 
 // "C:\out\<name of the file without its extension>.prn", the characters a Windows file name may
-// not hold replaced.
+// not hold replaced; a name of this account's own when that file is another account's.
 std::u16string FileForFilePort(const std::string& file) {
   std::string stem = FileName(file);
   if (const size_t dot = stem.find_last_of('.'); dot != std::string::npos && dot > 0) stem.erase(dot);
@@ -108,7 +109,7 @@ std::u16string FileForFilePort(const std::string& file) {
     if (std::string_view(":*?\"<>|").find(c) != std::string_view::npos || static_cast<unsigned char>(c) < 0x20) c = '_';
   }
   CreateDirectoryW(u"C:\\out", nullptr);
-  return u"C:\\out\\" + Utf8ToWide(stem.empty() ? "job" : stem) + u".prn";
+  return OwnOutputName::For(u"C:\\out\\" + Utf8ToWide(stem.empty() ? "job" : stem) + u".prn");
 }
 
 bool IsDrivePath(const std::u16string& path) {
@@ -295,7 +296,8 @@ std::string PrintVerb::Usage() const {
          "standard output, which then carries the job's bytes alone: the settings the constraints changed\n"
          "and the summary go to the error stream; a drive path such as C:\\out\\x.prn is that file of\n"
          "the system root, its folders made). On the port FILE: it goes to\n"
-         "C:\\out\\NAME.prn of the system root, NAME being FILE's name without its extension. A file is\n"
+         "C:\\out\\NAME.prn of the system root, NAME being FILE's name without its extension; when that\n"
+         "file is another account's, to C:\\out\\NAME-USER.prn, USER being this account's name. A file is\n"
          "replaced only by a whole job: a job that fails leaves what was there as it was (a device or a\n"
          "pipe takes the bytes in place). A page the automatic rotation turns is said to be.\n"
          "Reports the pages and bytes printed; exits with 1 when the file cannot be read, a setting named\n"

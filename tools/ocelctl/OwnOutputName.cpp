@@ -1,0 +1,23 @@
+#include "tools/ocelctl/OwnOutputName.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+
+#include "standin/CurrentUser.h"
+#include "standin/Paths.h"
+
+std::u16string OwnOutputName::For(const std::u16string& windowsPath) {
+  struct stat file {};
+  if (lstat(standin::HostPath(windowsPath).c_str(), &file) != 0 || file.st_uid == geteuid()) return windowsPath;
+  std::u16string user = standin::CurrentUserName();
+  for (char16_t& c : user) {
+    if (std::u16string_view(u":*?\"<>|\\/").find(c) != std::u16string_view::npos || c < 0x20) c = u'_';
+  }
+  const size_t folder = windowsPath.find_last_of(u"\\/");
+  const size_t dot = windowsPath.find_last_of(u'.');
+  const size_t stemEnd =
+      dot != std::u16string::npos && (folder == std::u16string::npos || dot > folder + 1) ? dot : windowsPath.size();
+  return windowsPath.substr(0, stemEnd) + u"-" + user + windowsPath.substr(stemEnd);
+}
