@@ -125,7 +125,7 @@ xmlDocPtr Parse(const std::string& text, ParseFailure& failure) {
   }
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (!context) {
-    failure = {XmlReaderTexts::Text(XmlReaderText::OutOfMemory), 0};
+    failure = {XmlReaderTexts::Text(XmlReaderText::NoMemoryLeft), 0};
     return nullptr;
   }
   bool documentType = false;

@@ -6,6 +6,6 @@ enum class XmlReaderText : unsigned {
   DocumentTypeNotAllowed = 3200,
   NotWellFormed = 3201,
   TooManyAttributes = 3202,
-  OutOfMemory = 3203,
+  NoMemoryLeft = 3203,
   NoRootElement = 3204,
 };

@@ -28,7 +28,7 @@ std::string SystemText(DWORD error) {
                                       GetThreadUILanguage(), text, 512, nullptr);
   std::string reason = Utf8(std::u16string(text, length));
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) reason.pop_back();
-  if (reason.empty()) return OutputTexts::Text(OutputText::ErrorNumber, {std::to_string(error)});
+  if (reason.empty()) return OutputTexts::Text(OutputText::SystemErrorCode, {std::to_string(error)});
   if (reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
   return reason;
 }
@@ -43,7 +43,7 @@ std::string OutputProblem::Reason(DWORD error) {
     case ERROR_ACCESS_DENIED:
       return OutputTexts::Text(OutputText::AccessDenied);
     case ERROR_DISK_FULL:
-      return OutputTexts::Text(OutputText::DiskFull);
+      return OutputTexts::Text(OutputText::DiskIsFull);
     case ERROR_SHARING_VIOLATION:
       return OutputTexts::Text(OutputText::OpenElsewhere);
     case ERROR_FILENAME_EXCED_RANGE:
