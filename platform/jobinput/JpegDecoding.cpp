@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include "ExifOrientation.h"
+#include "JobInputTexts.h"
 #include "PictureDecoder.h"
 
 namespace {
@@ -65,7 +66,7 @@ bool PictureDecoder::DecodeJpeg(std::string_view bytes, PictureBudget& budget, D
   std::vector<std::uint8_t> row;
   jpeg_decompress_struct& info = decompressor.info;
   if (setjmp(decompressor.errors.jump) != 0) {
-    error = std::string("damaged JPEG picture: ") + decompressor.errors.message;
+    error = JobInputTexts::Text(JobInputText::DamagedJpeg, {decompressor.errors.message});
     return false;
   }
   jpeg_create_decompress(&info);

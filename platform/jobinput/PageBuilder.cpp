@@ -3,6 +3,8 @@
 #include <utility>
 #include <variant>
 
+#include "JobInputTexts.h"
+
 namespace {
 
 std::uint64_t PointsOf(const standin::PageDrawing& drawing) {
@@ -29,12 +31,12 @@ standin::Page PageBuilder::Take() { return std::move(m_page); }
 bool PageBuilder::Charge(std::uint64_t calls, std::uint64_t points, std::string& error) {
   if (m_calls + calls > m_options.maxRecordsPerPage) {
     m_calls = m_options.maxRecordsPerPage + 1ull;
-    error = "more drawing calls on the page than the limit of " + std::to_string(m_options.maxRecordsPerPage);
+    error = JobInputTexts::Text(JobInputText::TooManyCalls, {std::to_string(m_options.maxRecordsPerPage)});
     return false;
   }
   if (m_points + points > m_options.maxPointsPerPage) {
     m_points = m_options.maxPointsPerPage + 1;
-    error = "more path points on the page than the limit of " + std::to_string(m_options.maxPointsPerPage);
+    error = JobInputTexts::Text(JobInputText::TooManyPoints, {std::to_string(m_options.maxPointsPerPage)});
     return false;
   }
   m_calls += calls;
@@ -60,7 +62,7 @@ bool PageBuilder::Add(standin::PageDrawing drawing, std::int32_t clip, std::stri
 bool PageBuilder::AddClip(standin::ClipPath path, std::int32_t parent, std::int32_t& clip, std::string& error) {
   const std::uint32_t depth = parent >= 0 ? m_depths[static_cast<size_t>(parent)] + 1u : 1u;
   if (depth > m_options.maxClipDepth || depth > UINT16_MAX) {
-    error = "clips nested deeper than " + std::to_string(m_options.maxClipDepth);
+    error = JobInputTexts::Text(JobInputText::ClipsTooDeep, {std::to_string(m_options.maxClipDepth)});
     return false;
   }
   if (!Charge(1, path.path.points.size(), error)) return false;

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "JobInputTexts.h"
 #include "PicturePainter.h"
 #include "standin/GdiEngine.h"
 #include "winnls.h"
@@ -195,7 +196,7 @@ bool PagePlayer::UsableTarget(std::string& error) const {
       m_target.dpiY <= 100000) {
     return true;
   }
-  error = "no surface or no sensible resolution to play the page on";
+  error = JobInputTexts::Text(JobInputText::NoSurface);
   return false;
 }
 
@@ -204,7 +205,7 @@ bool PagePlayer::MakeResources(std::string& error) {
   m_resources = std::make_unique<Resources>(m_target);
   if (m_resources->colors == nullptr || m_resources->pictures == nullptr) {
     m_resources.reset();
-    error = "the engine could not translate colours to the surface's palette";
+    error = JobInputTexts::Text(JobInputText::NoPalette);
     return false;
   }
   return true;
@@ -236,7 +237,7 @@ BOOL PagePlayer::PlayRecords(bool onlyMeeting, std::string& error) {
   if (!MakeResources(error)) return FALSE;
   OwnedClip clip(EngCreateClip());
   if (!clip) {
-    error = "the engine could not make a clip object";
+    error = JobInputTexts::Text(JobInputText::NoClipObject);
     return FALSE;
   }
   if (onlyMeeting && m_rows.empty()) FindRows();

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "JobInputTexts.h"
 #include "PdfRecordingDevice.h"
 #include "TransparencyFlattener.h"
 
@@ -55,7 +56,7 @@ std::string NoSizeProblem(XRef* xref, Page* page) {
     Object above = node.dictLookup("Parent");
     node = std::move(above);
   }
-  return emptyBox ? "it has no size (its MediaBox is 0 x 0)" : "it has no size (it names no MediaBox)";
+  return JobInputTexts::Text(emptyBox ? JobInputText::MediaBoxZero : JobInputText::NoMediaBox);
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ bool PdfJobReader::Read(std::string_view bytes, std::vector<standin::Page>& page
   // A cut-off file is refused rather than printed with what poppler can rebuild of it.
   const std::string_view tail = bytes.substr(bytes.size() > 2048 ? bytes.size() - 2048 : 0);
   if (tail.find("%%EOF") == std::string_view::npos) {
-    error = "truncated PDF: the file ends before its end-of-file marker";
+    error = JobInputTexts::Text(JobInputText::TruncatedPdf);
     return false;
   }
   StartPoppler();
@@ -75,39 +76,41 @@ bool PdfJobReader::Read(std::string_view bytes, std::vector<standin::Page>& page
   PDFDoc document(stream);
   if (!document.isOk()) {
     error = document.getErrorCode() == errEncrypted
-                ? "the PDF is protected by a password"
-                : "damaged PDF: it cannot be read (poppler error " + std::to_string(document.getErrorCode()) + ")";
+                ? JobInputTexts::Text(JobInputText::PdfPassword)
+                : JobInputTexts::Text(JobInputText::DamagedPdf, {std::to_string(document.getErrorCode())});
     return false;
   }
   const int count = document.getNumPages();
   if (count <= 0) {
-    error = "damaged PDF: it has no page";
+    error = JobInputTexts::Text(JobInputText::PdfNoPage);
     return false;
   }
   if (static_cast<std::uint64_t>(count) > m_options.maxPages) {
-    error = "PDF of " + std::to_string(count) + " pages, more than the limit of " + std::to_string(m_options.maxPages);
+    error =
+        JobInputTexts::Text(JobInputText::PdfTooManyPages, {std::to_string(count), std::to_string(m_options.maxPages)});
     return false;
   }
   PdfRecordingDevice device(m_options, m_budget, document.getXRef());
   for (int number = 1; number <= count; ++number) {
     if (const std::string problem = NoSizeProblem(document.getXRef(), document.getPage(number)); !problem.empty()) {
-      error = "PDF page " + std::to_string(number) + ": " + problem;
+      error = JobInputTexts::Text(JobInputText::PdfPage, {std::to_string(number), problem});
       return false;
     }
     document.displayPage(&device, number, 72, 72, 0, false, true, true, &StopRecording, &device);
     standin::Page page = device.TakePage();
     if (device.Failed()) {
-      error = "PDF page " + std::to_string(number) + ": " + device.Failure();
+      error = JobInputTexts::Text(JobInputText::PdfPage, {std::to_string(number), device.Failure()});
       return false;
     }
     if (!(page.width > 0 && page.height > 0 && page.width <= m_options.maxPageSide &&
           page.height <= m_options.maxPageSide)) {
-      error = "PDF page " + std::to_string(number) + ": its size is not a sensible page size";
+      error = JobInputTexts::Text(JobInputText::PdfPage,
+                                  {std::to_string(number), JobInputTexts::Text(JobInputText::NotASensiblePageSize)});
       return false;
     }
     if (!device.Transparent().Empty() &&
         !TransparencyFlattener(m_options, m_budget).Flatten(document, number, device.Transparent(), page, error)) {
-      error = "PDF page " + std::to_string(number) + ": " + error;
+      error = JobInputTexts::Text(JobInputText::PdfPage, {std::to_string(number), error});
       return false;
     }
     pages.push_back(std::move(page));

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "JobInputTexts.h"
+
 namespace {
 
 // The file's numbers for line caps and joins (0 is butt cap, miter join).
@@ -218,7 +220,7 @@ bool PdfRecordingDevice::tilingPatternFill(GfxState*, Gfx* gfx, Catalog*, GfxTil
   const std::uint64_t rows = y1 > y0 ? static_cast<std::uint64_t>(static_cast<std::int64_t>(y1) - y0) : 0;
   if (Failed()) return true;
   if (!m_page.Expect(columns * rows, error)) {
-    Fail("a pattern of " + std::to_string(columns * rows) + " tiles: " + error);
+    Fail(JobInputTexts::Text(JobInputText::PatternOfTiles, {std::to_string(columns * rows), error}));
     return true;
   }
   double m[6] = {mat[0], mat[1], mat[2], mat[3], mat[4], mat[5]};
@@ -303,7 +305,7 @@ bool PdfRecordingDevice::ReadMask(Stream* maskStr, int maskWidth, int maskHeight
   std::string error;
   if (maskWidth <= 0 || maskHeight <= 0 ||
       !m_budget.Admit(static_cast<std::uint64_t>(maskWidth), static_cast<std::uint64_t>(maskHeight), error)) {
-    Fail(error.empty() ? "a picture's mask of no pixels" : error);
+    Fail(error.empty() ? JobInputTexts::Text(JobInputText::MaskOfNoPixels) : error);
     return false;
   }
   const int components = maskColorMap != nullptr ? maskColorMap->getNumPixelComps() : 1;
@@ -358,7 +360,7 @@ void PdfRecordingDevice::drawImageMask(GfxState* state, Object*, Stream* str, in
   if (Failed()) return;
   if (width <= 0 || height <= 0 ||
       !m_budget.Admit(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), error)) {
-    Fail(error.empty() ? "a stencil of no pixels" : error);
+    Fail(error.empty() ? JobInputTexts::Text(JobInputText::StencilOfNoPixels) : error);
     return;
   }
   auto image = std::make_shared<standin::PageImage>();

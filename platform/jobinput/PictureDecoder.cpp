@@ -1,5 +1,7 @@
 #include "PictureDecoder.h"
 
+#include "JobInputTexts.h"
+
 bool PictureDecoder::IsPng(std::string_view bytes) {
   return bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8);
 }
@@ -10,6 +12,6 @@ bool PictureDecoder::Decode(std::string_view bytes, PictureBudget& budget, Decod
                             std::string& error) {
   if (IsPng(bytes)) return DecodePng(bytes, budget, picture, error);
   if (IsJpeg(bytes)) return DecodeJpeg(bytes, budget, picture, error);
-  error = "not a PNG or JPEG picture";
+  error = JobInputTexts::Text(JobInputText::NotAPicture);
   return false;
 }

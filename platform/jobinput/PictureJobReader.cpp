@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "JobInputTexts.h"
 #include "PictureDecoder.h"
 
 namespace {
@@ -35,8 +36,7 @@ bool PictureJobReader::Read(std::string_view bytes, const standin::OpenOptions& 
   page.height = pageGiven ? options.pictureHeight : naturalHeight;
   page.fitToPaper = !pageGiven;
   if (page.width > options.maxPageSide || page.height > options.maxPageSide) {
-    error =
-        "the picture's page is larger than the largest page side of " + std::to_string(options.maxPageSide) + " points";
+    error = JobInputTexts::Text(JobInputText::PicturePageTooLarge, {std::to_string(options.maxPageSide)});
     return false;
   }
   standin::ImageRecord record{picture.image, Fit(naturalWidth, naturalHeight, page.width, page.height)};

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "JobInputTexts.h"
 #include "PictureDecoder.h"
 
 namespace {
@@ -117,18 +118,18 @@ bool PictureDecoder::DecodePng(std::string_view bytes, PictureBudget& budget, De
   source.bytes = bytes;
   Reader reader(source);
   if (reader.info == nullptr) {
-    error = "the PNG picture cannot be read: no memory for its reader";
+    error = JobInputTexts::Text(JobInputText::PngNoMemory);
     return false;
   }
   Header header;
   if (!ReadHeader(reader, header)) {
-    error = std::string("damaged PNG picture: ") + source.message;
+    error = JobInputTexts::Text(JobInputText::DamagedPng, {source.message});
     return false;
   }
   if (!budget.Admit(header.width, header.height, error)) return false;
   const size_t channels = header.alpha ? 4 : 3;
   if (header.rowBytes != header.width * channels) {
-    error = "damaged PNG picture: its rows are not of 8-bit samples";
+    error = JobInputTexts::Text(JobInputText::PngRowsNot8Bit);
     return false;
   }
   const size_t pixels = static_cast<size_t>(header.width) * header.height;
@@ -136,7 +137,7 @@ bool PictureDecoder::DecodePng(std::string_view bytes, PictureBudget& budget, De
   std::vector<png_bytep> rows(header.height);
   for (size_t row = 0; row < rows.size(); ++row) rows[row] = buffer.data() + row * header.rowBytes;
   if (!ReadRows(reader, rows.data())) {
-    error = std::string("damaged PNG picture: ") + source.message;
+    error = JobInputTexts::Text(JobInputText::DamagedPng, {source.message});
     return false;
   }
   auto image = std::make_shared<standin::PageImage>();

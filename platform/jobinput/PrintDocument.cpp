@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "JobFile.h"
+#include "JobInputTexts.h"
 #include "PagePlayer.h"
 #include "PdfJobReader.h"
 #include "PictureBudget.h"
@@ -47,7 +48,7 @@ std::unique_ptr<PrintDocument> PrintDocument::FromBytes(std::string_view bytes, 
   PictureBudget budget(options);
   bool read = false;
   if (bytes.empty()) {
-    error = "the job is empty";
+    error = JobInputTexts::Text(JobInputText::EmptyJob);
   } else if (PictureDecoder::IsPng(bytes) || PictureDecoder::IsJpeg(bytes)) {
     read = PictureJobReader::Read(bytes, options, budget, pages, error);
   } else if (IsPdf(bytes)) {
@@ -55,7 +56,7 @@ std::unique_ptr<PrintDocument> PrintDocument::FromBytes(std::string_view bytes, 
   } else if (IsText(bytes)) {
     read = TextJobReader(baseFolder, options, budget).Read(bytes, pages, error);
   } else {
-    error = "not a PDF, PNG or JPEG file, nor a job in the text form";
+    error = JobInputTexts::Text(JobInputText::NotAJobFile);
   }
   if (!read) return nullptr;
   return std::make_unique<PrintDocument>(std::move(pages));
@@ -81,7 +82,8 @@ SIZEL PrintDocument::PageSizePixels(ULONG index, LONG dpiX, LONG dpiY) const {
 
 bool PrintDocument::HasPage(ULONG index, std::string& error) const {
   if (index < m_pages.size()) return true;
-  error = "page " + std::to_string(index + 1) + " of a document of " + std::to_string(m_pages.size());
+  error =
+      JobInputTexts::Text(JobInputText::PageOfDocument, {std::to_string(index + 1), std::to_string(m_pages.size())});
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "JobFile.h"
+#include "JobInputTexts.h"
 #include "PictureDecoder.h"
 
 namespace {
@@ -121,7 +122,10 @@ class TextJobReader::Line {
     Advance();
     return true;
   }
-  std::string Where() const { return "line " + std::to_string(m_number) + ": "; }
+  // The reason, said of this line.
+  std::string At(const std::string& reason) const {
+    return JobInputTexts::Text(JobInputText::LineAt, {std::to_string(m_number), reason});
+  }
 
  private:
   static constexpr std::string_view kBlanks = " \t\r";
@@ -185,17 +189,17 @@ bool TextJobReader::Read(std::string_view text, std::vector<standin::Page>& page
     Line line(text.substr(start, end - start), ++number);
     start = end + 1;
     if (line.Unterminated()) {
-      error = line.Where() + "a quoted word has no closing quote";
+      error = line.At(JobInputTexts::Text(JobInputText::NoClosingQuote));
       return false;
     }
     if (!line.Empty() && !ReadLine(line, pages, error)) {
-      if (error.rfind("line ", 0) != 0) error = line.Where() + error;
+      if (error.rfind(line.At(""), 0) != 0) error = line.At(error);
       return false;
     }
     if (end == text.size()) break;
   }
   if (!m_started) {
-    error = "the job has no page";
+    error = JobInputTexts::Text(JobInputText::NoPage);
     return false;
   }
   pages.push_back(m_page.Take());
@@ -207,7 +211,7 @@ bool TextJobReader::ReadLine(Line& line, std::vector<standin::Page>& pages, std:
   if (call == "units") {
     const auto at = Units().find(line.Take());
     if (at == Units().end()) {
-      error = "units takes pt, mm, cm or in";
+      error = JobInputTexts::Text(JobInputText::UnitsTake);
       return false;
     }
     m_unit = at->second;
@@ -215,12 +219,12 @@ bool TextJobReader::ReadLine(Line& line, std::vector<standin::Page>& pages, std:
     double width = 0, height = 0;
     if (!line.Length(m_unit, width) || !line.Length(m_unit, height) || width <= 0 || height <= 0 ||
         width > m_options.maxPageSide || height > m_options.maxPageSide) {
-      error = "page takes a width and a height, each above 0 and at most " +
-              std::to_string(static_cast<long long>(m_options.maxPageSide)) + " points";
+      error =
+          JobInputTexts::Text(JobInputText::PageTakes, {std::to_string(static_cast<long long>(m_options.maxPageSide))});
       return false;
     }
     if (pages.size() + (m_started ? 1 : 0) >= m_options.maxPages) {
-      error = "more pages than the limit of " + std::to_string(m_options.maxPages);
+      error = JobInputTexts::Text(JobInputText::TooManyPages, {std::to_string(m_options.maxPages)});
       return false;
     }
     if (m_started) pages.push_back(m_page.Take());
@@ -228,7 +232,7 @@ bool TextJobReader::ReadLine(Line& line, std::vector<standin::Page>& pages, std:
     m_started = true;
     m_clip = -1;
   } else if (!m_started) {
-    error = "'" + call + "' before the first page";
+    error = JobInputTexts::Text(JobInputText::BeforeFirstPage, {call});
     return false;
   } else if (call == "unclip") {
     m_clip = -1;
@@ -236,7 +240,7 @@ bool TextJobReader::ReadLine(Line& line, std::vector<standin::Page>& pages, std:
     return ReadDrawing(call, line, error);
   }
   if (!line.AtEnd()) {
-    error = "unexpected '" + line.Take() + "' at the end of the line";
+    error = JobInputTexts::Text(JobInputText::UnexpectedAtEnd, {line.Take()});
     return false;
   }
   return true;
@@ -247,7 +251,7 @@ bool TextJobReader::ReadDrawing(const std::string& call, Line& line, std::string
   if (call == "fill") {
     standin::FillRecord fill;
     if (!ParseColor(line.Take(), fill.color)) {
-      error = "fill takes a colour, rgb(R,G,B) or #RRGGBB";
+      error = JobInputTexts::Text(JobInputText::FillTakes);
       return false;
     }
     if (line.TakeIf("winding"))
@@ -259,36 +263,36 @@ bool TextJobReader::ReadDrawing(const std::string& call, Line& line, std::string
   } else if (call == "stroke") {
     standin::StrokeRecord stroke;
     if (!ParseColor(line.Take(), stroke.color) || !line.Length(m_unit, stroke.style.width) || stroke.style.width < 0) {
-      error = "stroke takes a colour and a width";
+      error = JobInputTexts::Text(JobInputText::StrokeTakes);
       return false;
     }
     for (bool more = true; more;) {
       if (line.TakeIf("cap")) {
         if (!Choose(line.Take(), kCaps, stroke.style.cap)) {
-          error = "cap takes butt, round or square";
+          error = JobInputTexts::Text(JobInputText::CapTakes);
           return false;
         }
       } else if (line.TakeIf("join")) {
         if (!Choose(line.Take(), kJoins, stroke.style.join)) {
-          error = "join takes miter, round or bevel";
+          error = JobInputTexts::Text(JobInputText::JoinTakes);
           return false;
         }
       } else if (line.TakeIf("miter")) {
         if (!line.Length(1, stroke.style.miterLimit) || stroke.style.miterLimit < 1) {
-          error = "miter takes a limit of 1 or more";
+          error = JobInputTexts::Text(JobInputText::MiterTakes);
           return false;
         }
       } else if (line.TakeIf("dash")) {
         double length = 0;
         while (line.Length(m_unit, length)) {
           if (length < 0 || stroke.style.dashes.size() >= 64) {
-            error = "dash takes up to 64 lengths of 0 or more";
+            error = JobInputTexts::Text(JobInputText::DashTakesUpTo);
             return false;
           }
           stroke.style.dashes.push_back(length);
         }
         if (stroke.style.dashes.empty()) {
-          error = "dash takes at least one length";
+          error = JobInputTexts::Text(JobInputText::DashTakesOne);
           return false;
         }
       } else {
@@ -305,7 +309,7 @@ bool TextJobReader::ReadDrawing(const std::string& call, Line& line, std::string
       line.TakeIf("winding");
     if (!ReadShape(line, clip.path, error)) return false;
     if (!line.AtEnd()) {
-      error = "unexpected '" + line.Take() + "' after the shape";
+      error = JobInputTexts::Text(JobInputText::UnexpectedAfterShape, {line.Take()});
       return false;
     }
     return m_page.AddClip(std::move(clip), m_clip, m_clip, error);
@@ -317,25 +321,25 @@ bool TextJobReader::ReadDrawing(const std::string& call, Line& line, std::string
     standin::TextRecord text;
     if (!line.Length(m_unit, text.origin.x) || !line.Length(m_unit, text.origin.y) || !line.Length(m_unit, text.size) ||
         text.size <= 0 || !ParseColor(line.Take(), text.color)) {
-      error = "text takes X Y SIZE COLOUR [font FILE] \"STRING\"";
+      error = JobInputTexts::Text(JobInputText::TextTakes);
       return false;
     }
     if (line.TakeIf("font") && !Resolve(line.Take(), text.fontFile)) {
-      error = "text: font takes a file (named by its full path in a job read from memory)";
+      error = JobInputTexts::Text(JobInputText::FontTakes);
       return false;
     }
     if (!line.PeekQuoted()) {
-      error = "text takes its string in quotes";
+      error = JobInputTexts::Text(JobInputText::TextInQuotes);
       return false;
     }
     text.text = line.Take();
     drawing = std::move(text);
   } else {
-    error = "unknown call '" + call + "'";
+    error = JobInputTexts::Text(JobInputText::UnknownCall, {call});
     return false;
   }
   if (!line.AtEnd()) {
-    error = "unexpected '" + line.Take() + "' at the end of the line";
+    error = JobInputTexts::Text(JobInputText::UnexpectedAtEnd, {line.Take()});
     return false;
   }
   return m_page.Add(std::move(drawing), m_clip, error);
@@ -352,14 +356,14 @@ bool TextJobReader::ReadShape(Line& line, standin::PagePath& path, std::string& 
     double x = 0, y = 0, width = 0, height = 0;
     if (!line.Length(m_unit, x) || !line.Length(m_unit, y) || !line.Length(m_unit, width) ||
         !line.Length(m_unit, height)) {
-      error = "rect takes X Y WIDTH HEIGHT";
+      error = JobInputTexts::Text(JobInputText::RectTakes);
       return false;
     }
     path.Rectangle(x, y, width, height);
     return true;
   }
   if (!line.TakeIf("path")) {
-    error = "expected a shape: rect X Y W H, or path M x y L x y C x1 y1 x2 y2 x y Z";
+    error = JobInputTexts::Text(JobInputText::ExpectedShape);
     return false;
   }
   bool open = false;
@@ -367,13 +371,14 @@ bool TextJobReader::ReadShape(Line& line, standin::PagePath& path, std::string& 
     const std::string element = line.Take();
     const size_t count = element == "M" || element == "L" ? 1 : element == "C" ? 3 : element == "Z" ? 0 : 99;
     if (count == 99 || (!open && element != "M")) {
-      error = open ? "unknown path element '" + element + "'" : "a path begins with M x y";
+      error = open ? JobInputTexts::Text(JobInputText::UnknownPathElement, {element})
+                   : JobInputTexts::Text(JobInputText::PathBegins);
       return false;
     }
     standin::PagePoint p[3];
     for (size_t i = 0; i < count; ++i) {
       if (!line.Length(m_unit, p[i].x) || !line.Length(m_unit, p[i].y)) {
-        error = "path element " + element + " takes " + std::to_string(count) + " point(s)";
+        error = JobInputTexts::Text(JobInputText::PathElementTakes, {element, std::to_string(count)});
         return false;
       }
     }
@@ -383,12 +388,12 @@ bool TextJobReader::ReadShape(Line& line, standin::PagePath& path, std::string& 
     if (element == "Z") path.Close();
     open = element != "Z";
     if (path.points.size() > m_page.PointsLeft()) {
-      error = "more path points on the page than the limit of " + std::to_string(m_options.maxPointsPerPage);
+      error = JobInputTexts::Text(JobInputText::TooManyPoints, {std::to_string(m_options.maxPointsPerPage)});
       return false;
     }
   }
   if (path.Empty()) {
-    error = "an empty path";
+    error = JobInputTexts::Text(JobInputText::EmptyPath);
     return false;
   }
   return true;
@@ -399,19 +404,19 @@ bool TextJobReader::ReadPicture(Line& line, standin::ImageRecord& record, std::s
   double x = 0, y = 0, width = 0, height = 0;
   if (file.empty() || !line.Length(m_unit, x) || !line.Length(m_unit, y) || !line.Length(m_unit, width) ||
       !line.Length(m_unit, height)) {
-    error = "image takes FILE X Y WIDTH HEIGHT";
+    error = JobInputTexts::Text(JobInputText::ImageTakes);
     return false;
   }
   std::string path;
   if (m_baseFolder.empty() || !Resolve(file, path)) {
-    error = "image: a job read from memory may not name picture files";
+    error = JobInputTexts::Text(JobInputText::ImageFromMemory);
     return false;
   }
   std::string bytes;
   DecodedPicture picture;
   if (!ReadJobFile(path, m_options.maxFileBytes, bytes, error) ||
       !PictureDecoder::Decode(bytes, m_budget, picture, error)) {
-    error = "image " + file + ": " + error;
+    error = JobInputTexts::Text(JobInputText::ImageOf, {file, error});
     return false;
   }
   record.image = std::move(picture.image);

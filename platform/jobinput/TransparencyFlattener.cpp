@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+#include "JobInputTexts.h"
+
 PageBox PageBox::With(const PageBox& other) const {
   if (Empty()) return other;
   if (other.Empty()) return *this;
@@ -33,7 +35,7 @@ bool TransparencyFlattener::Flatten(PDFDoc& document, int number, const PageBox&
   const int width = right - left, height = bottom - top;
   if (width <= 0 || height <= 0) return true;
   if (!m_budget.Admit(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), error)) {
-    error = "its part drawn with transparency: " + error;
+    error = JobInputTexts::Text(JobInputText::TransparentPart, {error});
     return false;
   }
   SplashColor paper = {0xFF, 0xFF, 0xFF};
@@ -42,7 +44,7 @@ bool TransparencyFlattener::Flatten(PDFDoc& document, int number, const PageBox&
   document.displayPageSlice(&viewer, number, dpi, dpi, 0, false, true, true, left, top, width, height);
   SplashBitmap* drawn = viewer.getBitmap();
   if (drawn == nullptr || drawn->getWidth() < width || drawn->getHeight() < height) {
-    error = "its part drawn with transparency could not be drawn";
+    error = JobInputTexts::Text(JobInputText::TransparentPartNotDrawn);
     return false;
   }
   auto picture = std::make_shared<standin::PageImage>();

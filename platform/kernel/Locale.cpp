@@ -15,6 +15,7 @@ constexpr int kUnset = -1;
 std::atomic<int> g_userLanguage{kUnset};
 std::atomic<int> g_systemLanguage{kUnset};
 std::atomic<int> g_userNation{kUnset};
+thread_local LANGID t_threadLanguage = 0;
 
 // A decimal value of the environment within [1, maximum], else the fallback.
 int FromEnvironment(const char* name, int maximum, int fallback) {
@@ -59,6 +60,12 @@ LANGID WINAPI GetSystemDefaultLangID() { return SystemLanguage(); }
 LCID WINAPI GetUserDefaultLCID() { return MAKELCID(UserLanguage(), SORT_DEFAULT); }
 LCID WINAPI GetSystemDefaultLCID() { return MAKELCID(SystemLanguage(), SORT_DEFAULT); }
 LCID WINAPI GetThreadLocale() { return GetUserDefaultLCID(); }
+LANGID WINAPI GetThreadUILanguage() { return t_threadLanguage != 0 ? t_threadLanguage : UserLanguage(); }
+
+LANGID WINAPI SetThreadUILanguage(LANGID LangId) {
+  t_threadLanguage = LangId;
+  return GetThreadUILanguage();
+}
 
 GEOID WINAPI GetUserGeoID(GEOCLASS GeoClass) {
   if (GeoClass != GEOCLASS_NATION) return GEOID_NOT_AVAILABLE;

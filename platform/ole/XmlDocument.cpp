@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "XmlParseError.h"
+#include "XmlReaderTexts.h"
 #include "XmlText.h"
 
 namespace ole::xml {
@@ -106,25 +107,25 @@ LONG LineAt(std::string_view text, size_t at) {
 
 // Why the parser refused the text, in its own words without the final line break.
 ParseFailure ParserFailure(xmlParserCtxtPtr context, bool documentType) {
-  if (documentType) return {"a document type declaration is not allowed", 0};
+  if (documentType) return {XmlReaderTexts::Text(XmlReaderText::DocumentTypeNotAllowed), 0};
   const xmlError* error = xmlCtxtGetLastError(context);
   std::string reason = error && error->message ? error->message : "";
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
-  if (reason.empty()) return {"the text is not a well-formed document", 0};
+  if (reason.empty()) return {XmlReaderTexts::Text(XmlReaderText::NotWellFormed), 0};
   return {reason, error->line};
 }
 
 xmlDocPtr Parse(const std::string& text, ParseFailure& failure) {
   if (const size_t tag = TagOverAttributeBound(text, XmlDocument::kMostAttributesOfAnElement);
       tag != std::string_view::npos) {
-    failure = {"an element carries more than " + std::to_string(XmlDocument::kMostAttributesOfAnElement) +
-                   " attributes, more than a document may have on one",
+    failure = {XmlReaderTexts::Text(XmlReaderText::TooManyAttributes,
+                                    {std::to_string(XmlDocument::kMostAttributesOfAnElement)}),
                LineAt(text, tag)};
     return nullptr;
   }
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (!context) {
-    failure = {"out of memory", 0};
+    failure = {XmlReaderTexts::Text(XmlReaderText::NoMemoryLeft), 0};
     return nullptr;
   }
   bool documentType = false;
@@ -240,7 +241,7 @@ HRESULT XmlDocument::loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) {
   if (!parsed) return S_FALSE;
   if (!xmlDocGetRootElement(parsed)) {
     xmlFreeDoc(parsed);
-    m_lastFailure = {"the document has no root element", 0};
+    m_lastFailure = {XmlReaderTexts::Text(XmlReaderText::NoRootElement), 0};
     return S_FALSE;
   }
   // Node objects of the old document keep it alive; this object moves to the new one.

@@ -16,10 +16,12 @@
 namespace spooler {
 namespace {
 
-// The document's output file wins; a port that is a file path is the output of all its jobs.
+// The document's output file wins; a port that is a file path is the output of all its jobs, and
+// so is the file that stands in for a port's device, which this machine lacks.
 std::u16string OutputTarget(const PrinterRecord& printer, const DOC_INFO_1W& document) {
   if (document.pOutputFile && *document.pOutputFile) return document.pOutputFile;
   if (PortStore::IsFilePort(printer.portName)) return printer.portName;
+  if (PortStore::IsDevicePort(printer.portName)) return PortStore::DeviceFile(printer.portName);
   return {};
 }
 
@@ -30,6 +32,9 @@ DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& pri
   if (!EnsureDirectory(SpoolDirectory())) return ERROR_PATH_NOT_FOUND;
   JobFileRights::KeepEntriesToOwners(standin::HostPath(SpoolDirectory()));
   const std::u16string target = OutputTarget(printer, document);
+  if (target == PortStore::DeviceFile(printer.portName) && !EnsureDirectory(DirectoryPart(target))) {
+    return ERROR_PATH_NOT_FOUND;
+  }
   // The port is opened as the document starts, before the job takes a byte, so that an output
   // path that cannot be written fails the job at once rather than after it was rendered.
   std::optional<JobOutputFile> output;

@@ -1,7 +1,8 @@
 // A job being spooled on a printer handle, from StartDocPrinterW to EndDocPrinterW or
 // AbortPrinter. Its bytes go to the job's spool file; a job whose document or port names an output
 // file opens it as it starts and is delivered there at the end (a job that fails leaves what was at
-// that path as it was). The spool file goes when the job
+// that path as it was). A port with a device behind it has its jobs delivered to the file that
+// stands in for the device (PortStore::DeviceFile). The spool file goes when the job
 // is over, printed, failed or aborted, unless the printer keeps printed jobs and the job printed.
 // On the discarding port the bytes are only counted.
 #pragma once
@@ -51,7 +52,7 @@ class ActiveJob {
   standin::SpoolerJob m_record;
   HANDLE m_file;                          // the spool file; INVALID_HANDLE_VALUE: the bytes are discarded
   std::optional<JobOutputFile> m_output;  // the output file, open from the start
-  std::u16string m_target;                // output file to deliver to; empty: the bytes go to the port's device
+  std::u16string m_target;                // output file to deliver to; empty: the port keeps nothing
   bool m_keep;                            // the printer keeps the spool files of printed jobs
   bool m_inPage = false;
   bool m_over = false;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "JobStore.h"
+#include "PortStore.h"
 #include "SpoolerFiles.h"
 #include "SpoolerKey.h"
 #include "SpoolerPaths.h"
@@ -76,11 +77,12 @@ class SpoolerJobTest : public ::testing::Test {
   std::u16string printer;
 };
 
-// Once printed, a job's bytes are the device's: the spool file goes, unless the printer keeps
-// printed jobs.
+// Once printed, a job's bytes are the device's (here the file that stands in for it): the spool
+// file goes, unless the printer keeps printed jobs.
 TEST_F(SpoolerJobTest, ThePrintersAttributeDecidesWhetherThePrintedSpoolFileStays) {
   for (const bool keep : {false, true}) {
-    HANDLE handle = PrinterOn(keep ? u"LPT1:" : u"COM1:");
+    const std::u16string port = keep ? u"LPT1:" : u"COM1:";
+    HANDLE handle = PrinterOn(port);
     if (keep) spooler_test::KeepPrintedJobs(handle);
     DWORD job = PrintPages(handle, nullptr);
     std::optional<standin::SpoolerJob> record = standin::FindSpoolerJob(job);
@@ -91,10 +93,61 @@ TEST_F(SpoolerJobTest, ThePrintersAttributeDecidesWhetherThePrintedSpoolFileStay
     EXPECT_EQ(record->pages, 2u);
     EXPECT_EQ(record->bytes, Expected().size());
     EXPECT_EQ(record->state, standin::SpoolerJobState::Printed);
-    EXPECT_EQ(record->outputPath, keep ? spooler::JobStore::SpoolFilePath(job) : u"");
+    EXPECT_EQ(record->outputPath, spooler::PortStore::DeviceFile(port));
     EXPECT_EQ(SpoolFileThere(job), keep);
-    EXPECT_EQ(standin::ReadSpoolerJobOutput(job), keep ? Expected() : std::vector<BYTE>{});
+    EXPECT_EQ(standin::ReadSpoolerJobOutput(job), Expected());
     ASSERT_EQ(standin::SpoolerJobsOf(printer).size(), 1u);
+    ClosePrinter(handle);
+  }
+}
+
+// This machine has no device behind a network, WSD, USB, parallel or serial port: a job to one is
+// kept whole in the file of the root that stands in for the device, which the record names, the
+// next whole job replaces and a failed job leaves as it was. Nothing is dropped as if printed.
+TEST_F(SpoolerJobTest, ADevicePortKeepsTheJobInTheFileThatStandsInForItsDevice) {
+  const std::u16string wsd = u"WSD-12345678-1234-1234-1234-123456789abc.0001";
+  ASSERT_TRUE(standin::AddSpoolerPort(
+      {u"IP_192.0.2.15", u"TCPMON.DLL", u"Standard TCP/IP Port", PORT_TYPE_WRITE, {{u"IPAddress", u"192.0.2.15"}}}));
+  ASSERT_TRUE(
+      standin::AddSpoolerPort({u"USB001", u"USB Monitor", u"Virtual printer port for USB", PORT_TYPE_WRITE, {}}));
+  ASSERT_TRUE(standin::AddSpoolerPort({wsd, u"WSD Port", u"WSD Port", PORT_TYPE_WRITE, {}}));
+  const std::pair<std::u16string, std::u16string> kept[] = {
+      {u"IP_192.0.2.15", u"C:\\ports\\IP_192.0.2.15.prn"},
+      {u"USB001", u"C:\\ports\\USB001.prn"},
+      {wsd, u"C:\\ports\\" + wsd + u".prn"},
+      {u"COM2:", u"C:\\ports\\COM2_.prn"},
+  };
+  for (const auto& [port, file] : kept) {
+    SCOPED_TRACE(std::string(port.begin(), port.end()));
+    HANDLE handle = PrinterOn(port);
+    const DWORD job = PrintPages(handle, nullptr);
+    const std::optional<standin::SpoolerJob> record = standin::FindSpoolerJob(job);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->state, standin::SpoolerJobState::Printed);
+    EXPECT_EQ(record->outputPath, file);
+    EXPECT_FALSE(SpoolFileThere(job));
+    const auto bytesIn = [](const std::u16string& path) {
+      std::ifstream in(standin::HostPath(path), std::ios::binary);
+      return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(bytesIn(file), Expected());
+
+    // A job that lost a write fails and leaves the file as it was.
+    ASSERT_NE(StartJob(handle), 0u);
+    DWORD written = 0;
+    standin::ArmFault(standin::FaultKind::kWritePrinter, 1);
+    EXPECT_FALSE(WritePrinter(handle, const_cast<char*>("lost"), 4, &written));
+    standin::DisarmFault();
+    EXPECT_FALSE(EndDocPrinter(handle));
+    EXPECT_EQ(bytesIn(file), Expected());
+
+    // The next whole job replaces it.
+    const DWORD next = StartJob(handle);
+    ASSERT_NE(next, 0u);
+    EXPECT_TRUE(WritePrinter(handle, const_cast<char*>("next"), 4, &written));
+    EXPECT_TRUE(EndDocPrinter(handle));
+    EXPECT_EQ(bytesIn(file), std::vector<BYTE>({'n', 'e', 'x', 't'}));
+    EXPECT_EQ(standin::ReadSpoolerJobOutput(next), bytesIn(file));
     ClosePrinter(handle);
   }
 }

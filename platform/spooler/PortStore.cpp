@@ -1,5 +1,7 @@
 #include "PortStore.h"
 
+#include <string_view>
+
 #include "SpoolerKey.h"
 #include "SpoolerPaths.h"
 #include "winspool.h"
@@ -9,6 +11,9 @@ namespace {
 
 constexpr char16_t kLocalPortMonitor[] = u"Local Port";
 constexpr char16_t kDiscardingPort[] = u"NUL:";
+// The port that asks the person for a file: the job names it, or nothing is written.
+constexpr char16_t kAskingPort[] = u"FILE:";
+constexpr char16_t kDeviceFolder[] = u"C:\\ports";
 
 // Stored as a list of texts: monitor, description, port type in decimal.
 std::vector<std::u16string> Encode(const standin::SpoolerPort& port) {
@@ -103,5 +108,18 @@ bool PortStore::IsFilePort(const std::u16string& portName) {
 }
 
 bool PortStore::IsDiscardingPort(const std::u16string& portName) { return EqualsIgnoreCase(portName, kDiscardingPort); }
+
+bool PortStore::IsDevicePort(const std::u16string& portName) {
+  return !portName.empty() && !IsFilePort(portName) && !IsDiscardingPort(portName) &&
+         !EqualsIgnoreCase(portName, kAskingPort);
+}
+
+std::u16string PortStore::DeviceFile(const std::u16string& portName) {
+  std::u16string name = portName;
+  for (char16_t& unit : name) {
+    if (unit < 0x20 || std::u16string_view(u"\\/:*?\"<>|").find(unit) != std::u16string_view::npos) unit = u'_';
+  }
+  return std::u16string(kDeviceFolder) + u"\\" + name + u".prn";
+}
 
 }  // namespace spooler

@@ -25,6 +25,12 @@ class PortStore {
   static bool IsFilePort(const std::u16string& portName);
   // The port that takes a job's bytes and keeps none ("NUL:"): its jobs count their bytes only.
   static bool IsDiscardingPort(const std::u16string& portName);
+  // A port whose bytes go to a device (a TCP/IP, WSD, USB, parallel or serial port): this machine
+  // has none behind it, so its jobs are kept in a file of the root that stands in for the device,
+  // replaced by each whole job, rather than dropped as if printed.
+  static bool IsDevicePort(const std::u16string& portName);
+  // "C:\ports\<port name>.prn", the characters a file name may not hold replaced by "_".
+  static std::u16string DeviceFile(const std::u16string& portName);
 };
 
 }  // namespace spooler

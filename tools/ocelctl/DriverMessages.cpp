@@ -3,6 +3,7 @@
 #include <winuser.h>
 
 #include "tools/ocelctl/TextConversion.h"
+#include "tools/ocelctl/ToolTexts.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void DriverMessages::ExpectNext() {
   standin::ExpectMessageBox([this](const standin::ShownMessageBox& shown) {
     const bool confirmation = confirmedByTheCommand > 0 && (shown.style & MB_TYPEMASK) == MB_OKCANCEL;
     if (!IsInformationOnly(shown.style) && !confirmation) {
-      m_report.Err() << m_report.Command() << ": the driver says: " << WideToUtf8(shown.text) << "\n";
+      m_report.Err() << m_report.Command() << ": " << ToolTexts::Text(ToolText::DriverSays, {WideToUtf8(shown.text)})
+                     << "\n";
     }
     ExpectNext();
     return AnswerFor(shown.style);

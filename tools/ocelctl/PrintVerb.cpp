@@ -22,6 +22,7 @@
 #include "standin/PrintDocument.h"
 #include "standin/PrintDocumentPages.h"
 #include "standin/RenderHost.h"
+#include "standin/Spooler.h"
 #include "tools/ocelctl/AccountIdChoice.h"
 #include "tools/ocelctl/JobSettingsArguments.h"
 #include "tools/ocelctl/MixedPageSizes.h"
@@ -62,6 +63,7 @@ struct JobOutput {
   std::u16string file;  // DOC_INFO_1W.pOutputFile; empty: the printer's port
   std::string shown;
   bool toStandardOutput = false;
+  std::u16string devicePort;  // the port, when its device is stood in for by a file the job names
 };
 
 // A file of the system's temporary folder when wanted, removed with this object.
@@ -155,8 +157,20 @@ JobOutput OutputOf(const Arguments& args, const std::string& printerName, const 
     output.shown += ", in " + standin::HostPath(port);
   } else if (lstrcmpiW(port.c_str(), u"NUL:") == 0) {
     output.shown = ToolTexts::Text(ToolText::OnNulPort, {output.shown});
+  } else {
+    output.devicePort = port;
   }
   return output;
+}
+
+// Where the job went, as the summary says it: a port with a device behind it has none on this
+// machine, so the spooler keeps the job in a file of the root, which the job's record names.
+std::string ShownWhereTheJobWent(const JobOutput& output, const std::string& printerName, DWORD jobId) {
+  if (output.devicePort.empty()) return output.shown;
+  const std::optional<standin::SpoolerJob> job = standin::FindSpoolerJob(jobId);
+  if (!job || job->outputPath.empty()) return output.shown;
+  return ToolTexts::Text(ToolText::OnDevicePort,
+                         {printerName, WideToUtf8(output.devicePort), standin::HostPath(job->outputPath)});
 }
 
 // The byte stream of a job printed to a file, onto the stream; false when it cannot be read.
@@ -297,7 +311,10 @@ std::string PrintVerb::Usage() const {
          "and the summary go to the error stream; a drive path such as C:\\out\\x.prn is that file of\n"
          "the system root, its folders made). On the port FILE: it goes to\n"
          "C:\\out\\NAME.prn of the system root, NAME being FILE's name without its extension; when that\n"
-         "file is another account's, to C:\\out\\NAME-USER.prn, USER being this account's name. A file is\n"
+         "file is another account's, to C:\\out\\NAME-USER.prn, USER being this account's name. A port with a\n"
+         "device behind it (a network, WSD, USB, parallel or serial port) has none on this machine: the\n"
+         "job is kept in C:\\ports\\PORT.prn of the system root (LPT1: in LPT1_.prn), which the summary\n"
+         "names, replaced by the next job to the port. A file is\n"
          "replaced only by a whole job: a job that fails leaves what was there as it was (a device or a\n"
          "pipe takes the bytes in place). A page the automatic rotation turns is said to be.\n"
          "Reports the pages and bytes printed; exits with 1 when the file cannot be read, a setting named\n"
@@ -445,9 +462,9 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   if (output.toStandardOutput && !CopyToStream(output.file, out)) {
     return report.Failure(ToolTexts::Text(ToolText::CannotWriteStandardOutput));
   }
-  said << ToolTexts::Text(
-              result.pages == 1 ? ToolText::PrintedPage : ToolText::PrintedPages,
-              {std::to_string(result.pages), std::to_string(result.bytes), output.shown, std::to_string(result.jobId)})
+  said << ToolTexts::Text(result.pages == 1 ? ToolText::PrintedPage : ToolText::PrintedPages,
+                          {std::to_string(result.pages), std::to_string(result.bytes),
+                           ShownWhereTheJobWent(output, *printerName, result.jobId), std::to_string(result.jobId)})
        << "\n";
   return kExitOk;
 }

@@ -783,6 +783,35 @@ TEST_F(PrintVerbTest, APrinterOnNulSaysNothingWasKept) {
       << outcome.out;
 }
 
+// This machine has no device behind a network or USB port: the job is kept in the file of the root
+// that the summary names, the bytes the same job sends on the port FILE:, never told printed and
+// dropped.
+TEST_F(PrintOnPrinterTest, AJobToANetworkOrUsbPortIsKeptWhereTheSummarySays) {
+  const std::string job = std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt";
+  const Outcome onFile = Print({job, "--printer", "LX44"});
+  ASSERT_EQ(kExitOk, onFile.code) << onFile.err;
+  const std::string filed = streamread::WithJobIdentityMasked(Read(standin::HostPath(u"C:\\out\\text-page.prn")));
+  const struct {
+    const char* printer;
+    const char* port;
+    const char* portName;
+  } devices[] = {{"N", "192.0.2.15", "IP_192.0.2.15"}, {"U", "USB001", "USB001"}};
+  for (const auto& device : devices) {
+    std::ostringstream out, err;
+    ASSERT_EQ(PrinterVerb().Run({"add", device.printer, "--port", device.port}, out, err), kExitOk) << err.str();
+    const Outcome outcome = Print({job, "--printer", device.printer});
+    ASSERT_EQ(kExitOk, outcome.code) << outcome.err;
+    const std::string file = standin::HostPath(u"C:\\ports\\" + Utf8ToWide(device.portName) + u".prn");
+    const std::string kept = Read(file);
+    const standin::SpoolerJob printed = standin::SpoolerJobsOf(Utf8ToWide(device.printer)).back();
+    EXPECT_EQ("printed 1 page, " + std::to_string(kept.size()) + " bytes to printer " + device.printer +
+                  " on the port " + device.portName + ", which has no device on this machine: the job is kept in " +
+                  file + ", replaced by the next job to the port (job " + std::to_string(printed.id) + ")\n",
+              outcome.out);
+    EXPECT_EQ(filed, streamread::WithJobIdentityMasked(kept)) << device.port;
+  }
+}
+
 // With --output -, the byte stream is all that reaches standard output; the summary goes to the
 // error stream.
 TEST_F(PrintOnPrinterTest, TheByteStreamGoesToStandardOutput) {

@@ -447,4 +447,8 @@ enum class ToolText : unsigned {
   NoneKnown = 649,
   UserNameCharactersReplaced = 650,
   UserNameTooLong = 651,
+  // Where a job to a port without its device went.
+  OnDevicePort = 660,
+  // What the driver says while a verb runs.
+  DriverSays = 661,
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
 #include "standin/Locale.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/VerbTable.h"
@@ -45,9 +46,32 @@ class UserLanguageAndRegionTest : public standin::testing::FreshSystemRootTest {
     FreshSystemRootTest::TearDown();
   }
 
+  // Files the readers refuse, each for its own reason: a picture of another format, a PDF under a
+  // password, a picture wider than the limit, a page of no sensible size and a ticket with a
+  // document type declaration.
+  std::vector<std::string> RefusedFiles() const {
+    const std::string gif = Root() + "/p.gif";
+    jobinputtest::WriteFile(gif, "GIF89a\x01\x00\x01\x00\x00\x00\x00;");
+    std::string locked = jobinputtest::OnePagePdf(612, 792, "");
+    const std::string trailer = "/Root 1 0 R >>";
+    locked.replace(locked.find(trailer), trailer.size(),
+                   "/Root 1 0 R /Encrypt << /Filter /Standard /V 1 /R 2 /Length 40 /P -4 /O <" + std::string(64, 'A') +
+                       "> /U <" + std::string(64, 'B') + "> >> /ID [<0123456789ABCDEF> " + "<0123456789ABCDEF>] >>");
+    const std::string password = Root() + "/enc_pw.pdf";
+    jobinputtest::WriteFile(password, locked);
+    const std::string wide = Root() + "/wide.png";
+    jobinputtest::WriteFile(wide, jobinputtest::EncodePng(70000, 1, jobinputtest::Plain(70000, 1, 255, 255, 255)));
+    const std::string huge = Root() + "/huge.pdf";
+    jobinputtest::WriteFile(huge, jobinputtest::OnePagePdf(1e9, 1e9, ""));
+    const std::string ticket = Root() + "/doctype.xml";
+    jobinputtest::WriteFile(ticket, "<?xml version=\"1.0\"?>\n<!DOCTYPE t [<!ENTITY x \"y\">]>\n<t>&x;</t>\n");
+    return {gif, password, wide, huge, ticket};
+  }
+
   // The commands a user runs on a fresh printer P, each with what it must say.
   std::vector<std::vector<std::string>> Commands() const {
     const std::string job = std::string(OCEL_SAMPLE_JOBS_DIR) + "/text-page.txt";
+    const std::vector<std::string> refused = RefusedFiles();
     return {
         {"printer", "add", "P"},
         {"printer", "show", "P"},
@@ -59,6 +83,7 @@ class UserLanguageAndRegionTest : public standin::testing::FreshSystemRootTest {
         {"options", "P"},
         {"quickset", "list", "P"},
         {"quickset", "save", "P", "Meine"},
+        {"quickset", "save", "P", "Fotos"},
         {"quickset", "list", "P"},
         {"quickset", "apply", "P", "Keine solche"},
         {"quickset", "delete", "P", "Meine"},
@@ -107,6 +132,16 @@ class UserLanguageAndRegionTest : public standin::testing::FreshSystemRootTest {
         {"log", "disable"},
         {"log", "clear"},
         {"demo"},
+        // Jobs that reach the driver load its libraries, which read the log's configuration as they
+        // first log in the process: after the demo, which counts what they log.
+        {"print", refused[0], "--printer", "P", "--output", Root() + "/c.prn"},
+        {"print", refused[1], "--printer", "P", "--output", Root() + "/c.prn"},
+        {"print", refused[2], "--printer", "P", "--output", Root() + "/c.prn"},
+        {"print", refused[3], "--printer", "P", "--output", Root() + "/c.prn"},
+        {"ticket", "P", "--from", refused[4]},
+        {"print", job, "--printer", "P", "--output", Root() + "/keiner/c.prn"},
+        {"printer", "add", "N", "--port", "192.0.2.15"},
+        {"print", job, "--printer", "N"},
     };
   }
 
@@ -197,6 +232,22 @@ TEST_F(UserLanguageAndRegionTest, UnderGermanInGermanyEveryLineIsGermanInMillime
                   "C:\\out\\plot.prn\n"))
       << all;
   EXPECT_TRUE(Has(all, "-> ocelctl print: --store pin erfordert --pin\n")) << all;
+  // The readers' reasons, the output file's and a job kept for a port without its device.
+  for (const std::string& reason : std::vector<std::string>{
+           "p.gif kann nicht gelesen werden: keine PDF-, PNG- oder JPEG-Datei und kein Auftrag in der Textform\n",
+           "enc_pw.pdf kann nicht gelesen werden: die PDF-Datei ist durch ein Kennwort geschützt\n",
+           "wide.png kann nicht gelesen werden: ein Bild von 70000 x 1 Pixeln ist größer als die Grenze von 100000000 "
+           "Pixeln (65535 je Seite)\n",
+           "huge.pdf kann nicht gelesen werden: PDF-Seite 1: ihre Größe ist keine sinnvolle Seitengröße\n",
+           "der Auftrag ist fehlgeschlagen: " + Root() +
+               "/keiner/c.prn kann nicht geschrieben werden: der Ordner "
+               "existiert nicht\n",
+           "doctype.xml\" ist kein wohlgeformtes XML-Dokument: eine Dokumenttypdeklaration ist nicht erlaubt\n",
+           "-> ocelctl quickset save: der Treiber meldet: Dieser Name gehört einer anderen Schnelleinstellung.",
+           "Bytes an Drucker N am Anschluss IP_192.0.2.15, der auf diesem Rechner kein Gerät hat: der Auftrag ist in " +
+               Root() + "/drives/c/ports/IP_192.0.2.15.prn abgelegt"}) {
+    EXPECT_TRUE(Has(all, reason)) << reason << "\n" << all;
+  }
 }
 
 TEST_F(UserLanguageAndRegionTest, UnderEnglishInTheUnitedStatesSizesAreInchesWithDecimalPoints) {

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "common/diagnostics/EntryGuard.h"
+#include "common/identity/DebugOverrides.h"
+#include "common/ownership/ScopeExit.h"
 #include "standin/RegistryCommandLock.h"
 #include "standin/SystemRoot.h"
 #include "tools/ocelctl/CommandErrorLog.h"
@@ -61,6 +63,17 @@ int Verb::RunAction(const std::vector<std::string>& args, std::ostream& out, std
   TEntryGuard<int> entry = FailureEntry(u"Verb::Run", __LINE__, kEndedByException);
   entry.lastErrorOnException = ERROR_GEN_FAILURE;
   const DriverMessages messages(report);
+  // The platform's own reasons (a file it cannot read, an output file, an XML document) come in the
+  // tool's language, which the configuration's LanguageID may set, for the command's thread; a verb
+  // run inside another keeps it, and the outermost gives the thread back the user's.
+  static thread_local int verbsRunning = 0;
+  LANGID language = 0;
+  GetOverridableUILanguage(&language);
+  SetThreadUILanguage(language);
+  ++verbsRunning;
+  const ScopeExit userLanguageBack([] {
+    if (--verbsRunning == 0) SetThreadUILanguage(0);
+  });
   const int code = GuardedEntry(entry, [&] { return action->run(*parsed, report, out); });
   // What a command writes is its result: output that could not be written whole (the stream ran
   // out of memory, or its file or pipe refused it) fails the command.

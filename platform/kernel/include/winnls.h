@@ -84,6 +84,10 @@ LANGID WINAPI GetSystemDefaultLangID();
 LCID WINAPI GetUserDefaultLCID();
 LCID WINAPI GetSystemDefaultLCID();
 LCID WINAPI GetThreadLocale();
+// The calling thread's UI language, in which the string tables are read: the one the thread set,
+// else the user's. SetThreadUILanguage(0) goes back to the user's; it answers the language set.
+LANGID WINAPI GetThreadUILanguage();
+LANGID WINAPI SetThreadUILanguage(LANGID LangId);
 GEOID WINAPI GetUserGeoID(GEOCLASS GeoClass);
 // LOCALE_SDECIMAL, LOCALE_STHOUSAND and LOCALE_IMEASURE ("0" metric, "1" United States); the user's
 // default locale is that of his region. Sizes as GetDateFormatW's.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "OutputTexts.h"
 #include "standin/Paths.h"
 #include "winspool.h"
 
@@ -23,11 +24,11 @@ std::string Utf8(const std::u16string& text) {
 // The system's text for an error ("The request is not supported.\r\n") as part of a sentence.
 std::string SystemText(DWORD error) {
   WCHAR text[512] = {};
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, 512, nullptr);
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                                      GetThreadUILanguage(), text, 512, nullptr);
   std::string reason = Utf8(std::u16string(text, length));
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) reason.pop_back();
-  if (reason.empty()) return "error " + std::to_string(error);
+  if (reason.empty()) return OutputTexts::Text(OutputText::SystemErrorCode, {std::to_string(error)});
   if (reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
   return reason;
 }
@@ -38,15 +39,15 @@ std::string OutputProblem::Reason(DWORD error) {
   switch (error) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_FILE_NOT_FOUND:
-      return "the folder does not exist";
+      return OutputTexts::Text(OutputText::FolderMissing);
     case ERROR_ACCESS_DENIED:
-      return "access is denied (a folder, or a file or folder that may not be written)";
+      return OutputTexts::Text(OutputText::AccessDenied);
     case ERROR_DISK_FULL:
-      return "the disk is full";
+      return OutputTexts::Text(OutputText::DiskIsFull);
     case ERROR_SHARING_VIOLATION:
-      return "another program has it open";
+      return OutputTexts::Text(OutputText::OpenElsewhere);
     case ERROR_FILENAME_EXCED_RANGE:
-      return "the name is too long";
+      return OutputTexts::Text(OutputText::NameTooLong);
     default:
       return SystemText(error);
   }
@@ -76,10 +77,10 @@ std::string OutputProblem::Describe(const std::u16string& path, DWORD error) {
     // A folder that is there but takes no new file (/proc) is not a missing folder.
     std::error_code ignored;
     if (std::filesystem::is_directory(std::filesystem::path(shown).parent_path(), ignored)) {
-      reason = "no file can be made in that folder";
+      reason = OutputTexts::Text(OutputText::NoFileInFolder);
     }
   }
-  return "cannot write " + shown + ": " + reason;
+  return OutputTexts::Text(OutputText::CannotWrite, {shown, reason});
 }
 
 }  // namespace unidrv

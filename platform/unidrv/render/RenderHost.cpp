@@ -10,6 +10,7 @@
 
 #include "GpdDescription.h"
 #include "OutputProblem.h"
+#include "OutputTexts.h"
 #include "PrintProcessorPlayback.h"
 #include "RenderDevice.h"
 #include "RenderDriverHelper.h"
@@ -205,7 +206,7 @@ class RenderJob {
     if (!Entry<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(Surface(), 0)) return Fail("the driver could not end the document");
     m_jobOpen = false;
     if (!EndDocPrinter(m_host.printer))
-      return Fail(OutputFailure("the spooler could not finish the job", GetLastError()));
+      return Fail(OutputFailure(unidrv::OutputTexts::Text(OutputText::SpoolerCouldNotFinish), GetLastError()));
     if (std::optional<SpoolerJob> job = FindSpoolerJob(m_result.jobId)) m_result.bytes = job->bytes;
     return TRUE;
   }
@@ -250,7 +251,7 @@ class RenderJob {
     const std::u16string file = OutputFile();
     if (!file.empty() && unidrv::OutputProblem::IsTheFiles(file, error))
       return unidrv::OutputProblem::Describe(file, error);
-    return what + ": " + unidrv::OutputProblem::Reason(error);
+    return unidrv::OutputTexts::Text(OutputText::WhatAndWhy, {what, unidrv::OutputProblem::Reason(error)});
   }
 
   // The job's device, enabled anew with the job's devmode as it stands.
@@ -325,7 +326,8 @@ class RenderJob {
     std::u16string datatype = u"RAW";
     DOC_INFO_1W document{name.data(), output.empty() ? nullptr : output.data(), datatype.data()};
     m_result.jobId = StartDocPrinterW(m_host.printer, 1, reinterpret_cast<LPBYTE>(&document));
-    if (m_result.jobId == 0) return Fail(OutputFailure("the spooler refused the job", GetLastError()));
+    if (m_result.jobId == 0)
+      return Fail(OutputFailure(unidrv::OutputTexts::Text(OutputText::SpoolerRefused), GetLastError()));
     m_jobOpen = true;
     return TRUE;
   }

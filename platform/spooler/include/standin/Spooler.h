@@ -54,11 +54,13 @@ struct SpoolerJob {
   std::u16string datatype;
   std::u16string machineName;  // "\\" and the name of the submitting machine
   SYSTEMTIME submitted = {};   // when the job was started, UTC
-  // Where the job's bytes are: the output file named by the document or the port; else the spool
-  // file "C:\Windows\System32\spool\PRINTERS\<id>.SPL" while the job spools, and after it printed
-  // when the printer keeps printed jobs (PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS). Empty when the bytes
-  // went to the port's device and are gone, when the job failed or was aborted, and for a job on
-  // the discarding port "NUL:", which counts its bytes and keeps none.
+  // Where the job's bytes are: the output file named by the document or the port, or for a port
+  // with a device behind it the file that stands in for the device, "C:\ports\<port>.prn" (this
+  // machine has no device; the next job to the port replaces it); else the spool file
+  // "C:\Windows\System32\spool\PRINTERS\<id>.SPL" while the job spools, and after it printed
+  // when the printer keeps printed jobs (PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS). Empty when the job
+  // failed or was aborted, for a job on the port "FILE:" that names no file, and for a job on the
+  // discarding port "NUL:", which counts its bytes and keeps none.
   std::u16string outputPath;
   DWORD pages = 0;
   ULONGLONG bytes = 0;  // counted in 64 bits: a job may pass 4 GiB
