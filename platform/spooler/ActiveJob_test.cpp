@@ -501,10 +501,11 @@ TEST_F(SpoolerJobTest, TheNextStartCleansUpAfterAProcessThatDiedWhileSpooling) {
   ASSERT_NE(left, 0u);
   EXPECT_EQ(standin::FindSpoolerJob(left)->state, standin::SpoolerJobState::Spooling);
   EXPECT_TRUE(SpoolFileThere(left));
+  // Until a spooler starts, the job left behind still counts.
+  EXPECT_EQ(JobCount(handle), 1u);
 
   const DWORD live = StartJob(handle);
   ASSERT_NE(live, 0u);
-  EXPECT_EQ(JobCount(handle), 2u);
   standin::RestartSpooler();
   EXPECT_EQ(standin::FindSpoolerJob(left)->state, standin::SpoolerJobState::Aborted);
   EXPECT_EQ(standin::FindSpoolerJob(left)->outputPath, u"");

@@ -43,8 +43,9 @@ void WriteEarlierRecord(DWORD id, const std::u16string& printer, standin::Spoole
   std::optional<spooler::SpoolerKey> key = spooler::SpoolerKey::Create(spooler::JobsKey() + u"\\" + KeyName(id));
   ASSERT_TRUE(key);
   const std::u16string spoolPath = spooler::JobStore::SpoolFilePath(id);
-  for (const LONG status : {key->WriteString(u"Owner", owner), key->WriteDword(u"JobId", id),
-                            key->WriteString(u"Printer", printer), key->WriteDword(u"Status", static_cast<DWORD>(state))}) {
+  for (const LONG status :
+       {key->WriteString(u"Owner", owner), key->WriteDword(u"JobId", id), key->WriteString(u"Printer", printer),
+        key->WriteDword(u"Status", static_cast<DWORD>(state))}) {
     ASSERT_EQ(status, ERROR_SUCCESS);
   }
   // The rest of the record where the test reads it.
@@ -144,8 +145,8 @@ TEST_F(JobRecordsUpgradeTest, TheFirstUseLetsGoOfTheJobsThatAreOverAndOfNothingE
 
   // Nothing else changed.
   DWORD type = 0, read = 0, needed = 0;
-  EXPECT_EQ(GetPrinterDataW(plain, const_cast<LPWSTR>(u"Setting"), &type, reinterpret_cast<BYTE*>(&read),
-                            sizeof(read), &needed),
+  EXPECT_EQ(GetPrinterDataW(plain, const_cast<LPWSTR>(u"Setting"), &type, reinterpret_cast<BYTE*>(&read), sizeof(read),
+                            &needed),
             static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(read, setting);
   std::ifstream plot(standin::HostPath(u"C:\\out\\plot.prn"));
