@@ -35,11 +35,6 @@ struct ReadingEnds {
   ~ReadingEnds() { reading = false; }
 };
 
-// The write-ahead log is copied into the database once it holds this many pages, and cut back to
-// this many bytes once copied, so that it stays small however much was written before: a process
-// that opens the database reads the whole log first.
-constexpr char kBoundedJournal[] = "PRAGMA wal_autocheckpoint=256; PRAGMA journal_size_limit=1048576";
-
 // Prepared once per connection (the statement cache is keyed by the text's address).
 constexpr char kBeginRead[] = "BEGIN";
 constexpr char kBeginWrite[] = "BEGIN IMMEDIATE";
@@ -138,7 +133,6 @@ sqlite3_stmt* RegistryStore::Prepare(const char* sql) {
 void RegistryStore::CreateSchema() {
   Execute("PRAGMA journal_mode=WAL");
   Execute("PRAGMA synchronous=NORMAL");
-  Execute(kBoundedJournal);
   Execute("BEGIN IMMEDIATE");
   try {
     Execute(kSchema);
