@@ -109,12 +109,17 @@ bool CPrinterService::QueryPrinter(DWORD level, std::unique_ptr<BYTE[]>& block) 
   return false;
 }
 
+const BYTE* CPrinterService::PrinterInfo(DWORD level) {
+  std::unique_ptr<BYTE[]>& kept = level == 2 ? m_printerInfo2 : m_printerInfo4;
+  if (!kept && !QueryPrinter(level, kept)) kept.reset();
+  return kept.get();
+}
+
 BOOL CPrinterService::GetPrinterInfo2(std::unique_ptr<BYTE[]>& block) { return QueryPrinter(2, block); }
 
 BOOL CPrinterService::GetPrinterName(LPWSTR out, DWORD count) {
   if (!out || count == 0) return FALSE;
-  std::unique_ptr<BYTE[]> block;
-  const auto* info = QueryPrinter(2, block) ? reinterpret_cast<const PRINTER_INFO_2W*>(block.get()) : nullptr;
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(PrinterInfo(2));
   if (info && info->pPrinterName && wcslen(info->pPrinterName) < PathChars &&
       SUCCEEDED(QXStr::QXWcsCpy(out, count, info->pPrinterName))) {
     return TRUE;
@@ -222,18 +227,14 @@ BOOL CPrinterService::IsPrintDirectlyToPrinter(int* directly) {
 BOOL CPrinterService::GetPortName(LPWSTR out, size_t count) {
   if (!out || count == 0) return FALSE;
   out[0] = 0;
-  std::unique_ptr<BYTE[]> block;
-  if (!QueryPrinter(2, block)) return FALSE;
-  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(block.get());
-  return info->pPortName && SUCCEEDED(StringCchCopyW(out, count, info->pPortName));
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(PrinterInfo(2));
+  return info && info->pPortName && SUCCEEDED(StringCchCopyW(out, count, info->pPortName));
 }
 
 BOOL CPrinterService::isPrinterLocal() {
   if (!m_hPrinter) return FALSE;
-  std::unique_ptr<BYTE[]> block;
-  if (!QueryPrinter(4, block)) return TRUE;
-  const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(block.get());
-  if (!(info->Attributes & PRINTER_ATTRIBUTE_NETWORK)) return TRUE;
+  const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(PrinterInfo(4));
+  if (!info || !(info->Attributes & PRINTER_ATTRIBUTE_NETWORK)) return TRUE;
   // A network printer of a cluster node is this machine's own.
   RegistryKey cluster;
   return RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Cluster", 0, KEY_READ, cluster.put()) == ERROR_SUCCESS;
@@ -267,12 +268,12 @@ BOOL CPrinterService::bIsNetworkPort() {
 }
 
 BOOL CPrinterService::BSetPrinterIPForEWS() {
-  std::unique_ptr<BYTE[]> block;
-  if (!m_hPrinter || !QueryPrinter(2, block)) return FALSE;
+  if (!m_hPrinter) return FALSE;
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(PrinterInfo(2));
+  if (!info) return FALSE;
   constexpr size_t kChars = 256;
   WCHAR text[kChars] = {};
   if (!IsPrinterDataAccessDenied() && isPrinterLocal()) {
-    const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(block.get());
     WCHAR address[kChars] = {};
     if (info->pPortName && wcscmp(info->pPortName, u"FILE:") != 0 && GetIPAddressForPort(info->pPortName, address) &&
         address[0]) {

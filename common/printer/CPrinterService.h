@@ -91,11 +91,17 @@ class CPrinterService {
   void LoadPrinterUtilityPath();
   // The printer information of a level in a zero-initialised block; false when it cannot be read.
   [[nodiscard]] bool QueryPrinter(DWORD level, std::unique_ptr<BYTE[]>& block);
+  // The printer's information of level 2 or 4 as the service first read it; null while it cannot
+  // be read. What the service takes from it (the printer's name, port and whether it is local)
+  // stays while the service lives, and making one devmode asks for it dozens of times.
+  [[nodiscard]] const BYTE* PrinterInfo(DWORD level);
   // The model id of a printer that is not local, read through its own handle; resets the
   // per-user data-file cache when the model changed.
   [[nodiscard]] DWORD ReadRemoteModelId(DWORD* modelId);
 
   HANDLE m_hPrinter = nullptr;
+  std::unique_ptr<BYTE[]> m_printerInfo2;
+  std::unique_ptr<BYTE[]> m_printerInfo4;
   BOOL m_bBorrowed = FALSE;
   WCHAR m_wcsIniPath[PathChars] = {};
   WCHAR m_wcsQXIHLPath[PathChars] = {};

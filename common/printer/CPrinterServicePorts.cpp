@@ -81,8 +81,7 @@ PortType ClassifyByMonitor(LPCWSTR serverName, LPCWSTR portName) {
 
 PortType CPrinterService::IdentifyPort() {
   constexpr WCHAR kClassAndMethod[] = u"CPrinterService::IdentifyPort";
-  std::unique_ptr<BYTE[]> block;
-  const auto* info = QueryPrinter(2, block) ? reinterpret_cast<const PRINTER_INFO_2W*>(block.get()) : nullptr;
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(PrinterInfo(2));
   if (!info || !info->pPortName) {
     ZLogMessage(LogLevel::Error, kClassAndMethod, __LINE__, u"Could not get PortName");
     return port_invalid;

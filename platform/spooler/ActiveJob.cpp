@@ -3,6 +3,7 @@
 #include <atomic>
 #include <new>
 
+#include "EndedJobs.h"
 #include "JobFileRights.h"
 #include "JobOutputFile.h"
 #include "JobStore.h"
@@ -23,6 +24,13 @@ std::u16string OutputTarget(const PrinterRecord& printer, const DOC_INFO_1W& doc
   if (PortStore::IsFilePort(printer.portName)) return printer.portName;
   if (PortStore::IsDevicePort(printer.portName)) return PortStore::DeviceFile(printer.portName);
   return {};
+}
+
+// The job is over: the spooler lets go of its record unless it keeps it, and this process
+// remembers how it ended.
+void Over(const standin::SpoolerJob& record, bool keepRecord) {
+  JobStore::End(record, keepRecord);
+  EndedJobs::Note(record);
 }
 
 }  // namespace
@@ -65,7 +73,7 @@ DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& pri
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = LastErrorOr(ERROR_WRITE_FAULT);
     record.state = standin::SpoolerJobState::Aborted;
-    JobStore::Update(record);
+    Over(record, false);
     return error;
   }
   // The spool file holds the job's bytes as the account chose them: its alone before the first.
@@ -147,10 +155,10 @@ DWORD ActiveJob::Finish() {
   if (status != ERROR_SUCCESS) DropOutput();
   const bool printed = status == ERROR_SUCCESS;
   m_record.state = printed ? standin::SpoolerJobState::Printed : standin::SpoolerJobState::Aborted;
-  // The spool file goes once the job is over, unless the printer keeps what it printed.
+  // The spool file and the record go once the job is over, unless the printer keeps what it printed.
   if (!(printed && m_keep)) DropSpoolFile();
   if (!m_target.empty()) m_record.outputPath = printed ? m_target : std::u16string();
-  JobStore::Update(m_record);
+  Over(m_record, printed && m_keep);
   return status;
 }
 
@@ -160,7 +168,7 @@ void ActiveJob::Abort() {
   DropOutput();
   DropSpoolFile();
   m_record.state = standin::SpoolerJobState::Aborted;
-  JobStore::Update(m_record);
+  Over(m_record, false);
 }
 
 DWORD ActiveJob::Deliver() {

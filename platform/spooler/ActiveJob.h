@@ -2,8 +2,8 @@
 // AbortPrinter. Its bytes go to the job's spool file; a job whose document or port names an output
 // file opens it as it starts and is delivered there at the end (a job that fails leaves what was at
 // that path as it was). A port with a device behind it has its jobs delivered to the file that
-// stands in for the device (PortStore::DeviceFile). The spool file goes when the job
-// is over, printed, failed or aborted, unless the printer keeps printed jobs and the job printed.
+// stands in for the device (PortStore::DeviceFile). The spool file and the job's record go when the
+// job is over, printed, failed or aborted, unless the printer keeps printed jobs and the job printed.
 // On the discarding port the bytes are only counted.
 #pragma once
 

@@ -225,26 +225,19 @@ TEST_F(SpoolerJobTest, DiscardingPortCountsTheBytesAndKeepsNone) {
 
 // A printer's information counts its jobs still spooling, not the ones printed or another printer's.
 TEST_F(SpoolerJobTest, ThePrintersJobCountIsItsJobsStillSpooling) {
-  const auto spooling = [](HANDLE handle) {
-    DWORD needed = 0;
-    GetPrinterW(handle, 2, nullptr, 0, &needed);
-    std::vector<BYTE> info(needed);
-    if (!GetPrinterW(handle, 2, info.data(), needed, &needed)) return ~0u;
-    return reinterpret_cast<PRINTER_INFO_2W*>(info.data())->cJobs;
-  };
   HANDLE first = PrinterOn(u"LPT1:");
   HANDLE second = PrinterOn(u"NUL:");
   PrintPages(first, nullptr);
-  EXPECT_EQ(spooling(first), 0u);
+  EXPECT_EQ(JobCount(first), 0u);
   ASSERT_NE(StartJob(first), 0u);
   ASSERT_NE(StartJob(second), 0u);
-  EXPECT_EQ(spooling(first), 1u);
-  EXPECT_EQ(spooling(second), 1u);
+  EXPECT_EQ(JobCount(first), 1u);
+  EXPECT_EQ(JobCount(second), 1u);
   EXPECT_TRUE(EndDocPrinter(first));
-  EXPECT_EQ(spooling(first), 0u);
-  EXPECT_EQ(spooling(second), 1u);
+  EXPECT_EQ(JobCount(first), 0u);
+  EXPECT_EQ(JobCount(second), 1u);
   EXPECT_TRUE(EndDocPrinter(second));
-  EXPECT_EQ(spooling(second), 0u);
+  EXPECT_EQ(JobCount(second), 0u);
   ClosePrinter(first);
   ClosePrinter(second);
 }
@@ -593,6 +586,8 @@ TEST_F(SpoolerJobTest, TheNextStartCleansUpAfterAProcessThatDiedWhileSpooling) {
   ASSERT_NE(left, 0u);
   EXPECT_EQ(standin::FindSpoolerJob(left)->state, standin::SpoolerJobState::Spooling);
   EXPECT_TRUE(SpoolFileThere(left));
+  // Until a spooler starts, the job left behind still counts.
+  EXPECT_EQ(JobCount(handle), 1u);
 
   const DWORD live = StartJob(handle);
   ASSERT_NE(live, 0u);
@@ -600,6 +595,9 @@ TEST_F(SpoolerJobTest, TheNextStartCleansUpAfterAProcessThatDiedWhileSpooling) {
   EXPECT_EQ(standin::FindSpoolerJob(left)->state, standin::SpoolerJobState::Aborted);
   EXPECT_EQ(standin::FindSpoolerJob(left)->outputPath, u"");
   EXPECT_FALSE(SpoolFileThere(left));
+  // The spooler let go of the job left behind: it holds and counts the live one alone.
+  EXPECT_FALSE(spooler::JobStore::Find(left));
+  EXPECT_EQ(JobCount(handle), 1u);
   EXPECT_EQ(standin::FindSpoolerJob(live)->state, standin::SpoolerJobState::Spooling);
   EXPECT_TRUE(SpoolFileThere(live));
   EXPECT_TRUE(EndDocPrinter(handle));
@@ -686,6 +684,9 @@ TEST_F(SpoolerJobTest, ProcessesPrintingIntoOneFolderAtOnceAllLand) {
     EXPECT_EQ(job.state, standin::SpoolerJobState::Printed) << job.id;
     EXPECT_FALSE(SpoolFileThere(job.id)) << job.id;
   }
+  // Every job is over and the printer keeps none: the spooler holds and counts none.
+  EXPECT_TRUE(spooler::JobStore::OfPrinter(printer).empty());
+  EXPECT_EQ(JobCount(handle), 0u);
   ClosePrinter(handle);
 }
 

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "JobStore.h"
 #include "SpoolerTestSupport.h"
 #include "standin/Clock.h"
+#include "standin/Faults.h"
 #include "standin/CurrentUser.h"
 #include "standin/Spooler.h"
 
@@ -104,6 +109,7 @@ TEST_F(GetJobTest, RefusesOtherLevelsUnknownJobsAndJobsOfOtherPrinters) {
 }
 
 TEST_F(GetJobTest, ReportsAPrintedJobsPages) {
+  KeepPrintedJobs(handle);
   const DWORD job = StartJob(u"two pages", nullptr);
   for (int page = 0; page < 2; ++page) {
     ASSERT_TRUE(StartPagePrinter(handle));
@@ -121,6 +127,87 @@ TEST_F(GetJobTest, ReportsAPrintedJobsPages) {
   EXPECT_EQ(info.Size, 6u);
 }
 
+// What an application reads of a printer's jobs is right at every point as jobs start and end:
+// each job under way is found with its document and counted; once over, printed, failed or
+// cancelled, a job is gone, unless the printer keeps printed jobs and it printed; and the spooler
+// holds no record of any other.
+TEST_F(GetJobTest, AJobIsFoundWhileItSpoolsAndGoneOnceOverUnlessKept) {
+  enum class End { kPrints, kFails, kIsCancelled };
+  constexpr End kEnds[] = {End::kPrints, End::kFails,  End::kIsCancelled, End::kPrints,
+                           End::kFails,  End::kPrints, End::kIsCancelled};
+  constexpr size_t kJobs = std::size(kEnds);
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "keeps printed jobs" : "keeps none");
+    const std::u16string name = printer + (keep ? u" keeping" : u" plain");
+    HANDLE admin = AddPrinter(name, driver);
+    ASSERT_NE(admin, nullptr) << GetLastError();
+    if (keep) KeepPrintedJobs(admin);
+    // The job's document and status as GetJobW gives them; nothing when it does not know the job.
+    const auto described = [&](DWORD job) -> std::optional<std::pair<std::u16string, DWORD>> {
+      DWORD needed = 0;
+      if (!GetJobW(admin, job, 2, nullptr, 0, &needed)) {
+        if (GetLastError() == static_cast<DWORD>(ERROR_INVALID_PARAMETER)) return std::nullopt;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+      }
+      std::vector<BYTE> buffer(needed);
+      EXPECT_TRUE(GetJobW(admin, job, 2, buffer.data(), needed, &needed)) << GetLastError();
+      const auto& info = *reinterpret_cast<const JOB_INFO_2W*>(buffer.data());
+      EXPECT_EQ(info.JobId, job);
+      return std::pair{std::u16string(info.pDocument), info.Status};
+    };
+    // All the jobs under way at once, each on a handle of its own, job n with n + 1 bytes.
+    std::vector<HANDLE> handles(kJobs);
+    std::vector<DWORD> jobs;
+    for (size_t n = 0; n < kJobs; ++n) {
+      ASSERT_TRUE(OpenWithAccess(name, PRINTER_ACCESS_USE, &handles[n]));
+      std::u16string document = u"job " + Wide(std::to_string(n));
+      DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+      jobs.push_back(StartDocPrinterW(handles[n], 1, reinterpret_cast<LPBYTE>(&doc)));
+      ASSERT_NE(jobs.back(), 0u) << GetLastError();
+      DWORD written = 0;
+      ASSERT_TRUE(WritePrinter(handles[n], const_cast<char*>("abcdefgh"), static_cast<DWORD>(n + 1), &written));
+      EXPECT_EQ(JobCount(admin), n + 1);
+    }
+    for (size_t ended = 0; ended <= kJobs; ++ended) {
+      SCOPED_TRACE("jobs over: " + std::to_string(ended));
+      EXPECT_EQ(JobCount(admin), kJobs - ended);
+      for (size_t n = 0; n < kJobs; ++n) {
+        const std::optional<std::pair<std::u16string, DWORD>> job = described(jobs[n]);
+        const bool kept = keep && kEnds[n] == End::kPrints;
+        if (n >= ended) {
+          ASSERT_TRUE(job) << n;
+          EXPECT_EQ(*job, std::pair(u"job " + Wide(std::to_string(n)), static_cast<DWORD>(JOB_STATUS_SPOOLING)));
+        } else if (kept) {
+          ASSERT_TRUE(job) << n;
+          EXPECT_EQ(*job, std::pair(u"job " + Wide(std::to_string(n)), static_cast<DWORD>(JOB_STATUS_PRINTED)));
+        } else {
+          EXPECT_FALSE(job) << n;
+        }
+      }
+      if (ended == kJobs) break;
+      HANDLE ending = handles[ended];
+      if (kEnds[ended] == End::kPrints) {
+        EXPECT_TRUE(EndDocPrinter(ending)) << GetLastError();
+      } else if (kEnds[ended] == End::kFails) {
+        DWORD written = 0;
+        standin::ArmFault(standin::FaultKind::kWritePrinter, 1);
+        EXPECT_FALSE(WritePrinter(ending, const_cast<char*>("lost"), 4, &written));
+        standin::DisarmFault();
+        EXPECT_FALSE(EndDocPrinter(ending));
+      } else {
+        EXPECT_TRUE(AbortPrinter(ending));
+      }
+    }
+    // The spooler's own records: the kept printed jobs alone.
+    std::vector<DWORD> held;
+    for (const standin::SpoolerJob& job : spooler::JobStore::OfPrinter(name)) held.push_back(job.id);
+    const std::vector<DWORD> printed = {jobs[0], jobs[3], jobs[5]};
+    EXPECT_EQ(held, keep ? printed : std::vector<DWORD>{});
+    for (HANDLE opened : handles) ClosePrinter(opened);
+    ClosePrinter(admin);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -130,6 +217,7 @@ namespace {
 TEST_F(GetJobTest, AJobPastFourGigabytesKeepsItsCount) {
   HANDLE discarding = AddPrinter(printer + u" discarding", driver, u"NUL:");
   ASSERT_NE(discarding, nullptr) << GetLastError();
+  KeepPrintedJobs(discarding);
   std::u16string document = u"big";
   DOC_INFO_1W doc{document.data(), nullptr, nullptr};
   const DWORD job = StartDocPrinterW(discarding, 1, reinterpret_cast<LPBYTE>(&doc));

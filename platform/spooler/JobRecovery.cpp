@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 
+#include "EndedJobs.h"
 #include "JobOwner.h"
+#include "JobRecordsUpgrade.h"
 #include "JobStore.h"
 #include "SpoolerFiles.h"
 #include "SpoolerPaths.h"
@@ -22,25 +24,29 @@ void JobRecovery::OnStart() {
 }
 
 void JobRecovery::Sweep() {
-  for (standin::SpoolerJob job : JobStore::All()) {
-    if (job.state == standin::SpoolerJobState::Spooling) {
+  JobRecordsUpgrade::Once();
+  for (const DWORD id : JobStore::Spooling()) {
+    std::optional<standin::SpoolerJob> job = JobStore::Find(id);
+    if (job && job->state == standin::SpoolerJobState::Spooling) {
       // A record without its owner is a job another process is making this moment: its owner is
-      // the first value it writes, before the job has a spool file.
-      const std::u16string owner = JobStore::OwnerOf(job.id);
+      // the first value it writes after listing the job.
+      const std::u16string owner = JobStore::OwnerOf(id);
       if (owner.empty() || JobOwner::StillRuns(owner)) continue;
-      // Its owner, gone, may have ended the job after the jobs were read.
-      std::optional<standin::SpoolerJob> now = JobStore::Find(job.id);
-      if (!now) continue;
-      job = *now;
+      // Its owner, gone, may have ended the job after the list was read.
+      job = JobStore::Find(id);
     }
-    const bool left = job.state == standin::SpoolerJobState::Spooling;
-    if (!left && job.state != standin::SpoolerJobState::Aborted) continue;
-    const std::u16string spoolFile = JobStore::SpoolFilePath(job.id);
+    // A job still listed whose record went, or was kept as it ended, is over: its process ended
+    // between the two.
+    if (!job || job->state != standin::SpoolerJobState::Spooling) {
+      JobStore::Unlist(id);
+      continue;
+    }
+    const std::u16string spoolFile = JobStore::SpoolFilePath(id);
     if (FileExists(spoolFile)) DeleteFileW(spoolFile.c_str());
-    if (!left && !EqualsIgnoreCase(job.outputPath, spoolFile)) continue;
-    job.state = standin::SpoolerJobState::Aborted;
-    if (EqualsIgnoreCase(job.outputPath, spoolFile)) job.outputPath.clear();
-    JobStore::Update(job);
+    job->state = standin::SpoolerJobState::Aborted;
+    if (EqualsIgnoreCase(job->outputPath, spoolFile)) job->outputPath.clear();
+    JobStore::End(*job, false);
+    EndedJobs::Note(*job);
   }
 }
 

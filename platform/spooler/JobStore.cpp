@@ -19,6 +19,18 @@ std::u16string Digits(DWORD jobId) {
 
 std::u16string JobKey(DWORD jobId) { return JobsKey() + u"\\" + Digits(jobId); }
 
+// The id a key or value name of digits gives; nullopt for any other name.
+std::optional<DWORD> IdOf(const std::u16string& name) {
+  if (name.empty() || name.size() > 10) return std::nullopt;
+  ULONGLONG id = 0;
+  for (const char16_t digit : name) {
+    if (digit < u'0' || digit > u'9') return std::nullopt;
+    id = id * 10 + static_cast<ULONGLONG>(digit - u'0');
+  }
+  if (id == 0 || id > 0xFFFFFFFFu) return std::nullopt;
+  return static_cast<DWORD>(id);
+}
+
 // The job's byte count: a QWORD (a DWORD in records of older stand-ins).
 ULONGLONG SizeOf(const SpoolerKey& key) {
   const std::optional<RegistryValue> size = key.Read(u"Size");
@@ -83,9 +95,12 @@ std::optional<DWORD> JobStore::Create(standin::SpoolerJob& job, LONG* error) {
     std::optional<SpoolerKey> key = SpoolerKey::Create(JobKey(candidate), &status, &created);
     if (!key) return failed(status);
     if (!created) continue;
-    // The owner first: another process's spooler, starting, takes a spooling job whose owner
-    // runs no more for one left behind and removes its spool file.
-    status = key->WriteString(u"Owner", JobOwner::OfThisProcess());
+    // Listed as spooling before it has an owner, so that every job with an owner is found when its
+    // process dies. The owner then: another process's spooler, starting, takes a spooling job whose
+    // owner runs no more for one left behind and removes its spool file, and leaves one without an
+    // owner, which is being made.
+    status = List(candidate, job.printerName);
+    if (status == ERROR_SUCCESS) status = key->WriteString(u"Owner", JobOwner::OfThisProcess());
     root->WriteDword(u"NextJobId", candidate + 1);
     job.id = candidate;
     if (status == ERROR_SUCCESS) status = Write(*key, job);
@@ -98,6 +113,17 @@ std::optional<DWORD> JobStore::Create(standin::SpoolerJob& job, LONG* error) {
 bool JobStore::Update(const standin::SpoolerJob& job) {
   std::optional<SpoolerKey> key = SpoolerKey::Open(JobKey(job.id));
   return key && Write(*key, job) == ERROR_SUCCESS;
+}
+
+void JobStore::End(const standin::SpoolerJob& job, bool keepRecord) {
+  // The record first: a listed job without its record, or with one that is over, is taken off
+  // the list by the next spooler's start, should this process end in between.
+  if (keepRecord) {
+    Update(job);
+  } else {
+    SpoolerKey::DeleteTree(JobKey(job.id));
+  }
+  Unlist(job.id);
 }
 
 std::optional<standin::SpoolerJob> JobStore::Find(DWORD jobId) {
@@ -114,16 +140,33 @@ std::vector<standin::SpoolerJob> JobStore::OfPrinter(const std::u16string& print
 
 DWORD JobStore::SpoolingCount(const std::u16string& printerName) {
   DWORD count = 0;
-  std::optional<SpoolerKey> root = SpoolerKey::Open(JobsKey());
-  if (!root) return count;
-  for (const std::u16string& name : root->SubKeyNames()) {
-    std::optional<SpoolerKey> key = root->OpenChild(name);
-    if (key && key->DwordOr(u"Status", 0) == static_cast<DWORD>(standin::SpoolerJobState::Spooling) &&
-        EqualsIgnoreCase(key->StringOr(u"Printer", u""), printerName)) {
-      ++count;
-    }
+  std::optional<SpoolerKey> list = SpoolerKey::Open(SpoolingJobsKey());
+  if (!list) return count;
+  for (const RegistryValue& value : list->Values()) {
+    if (EqualsIgnoreCase(value.Text().value_or(u""), printerName)) ++count;
   }
   return count;
+}
+
+std::vector<DWORD> JobStore::Spooling() {
+  std::vector<DWORD> ids;
+  std::optional<SpoolerKey> list = SpoolerKey::Open(SpoolingJobsKey());
+  if (!list) return ids;
+  for (const RegistryValue& value : list->Values()) {
+    if (const std::optional<DWORD> id = IdOf(value.name)) ids.push_back(*id);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+LONG JobStore::List(DWORD jobId, const std::u16string& printerName) {
+  LONG status = ERROR_SUCCESS;
+  std::optional<SpoolerKey> list = SpoolerKey::Create(SpoolingJobsKey(), &status);
+  return list ? list->WriteString(Digits(jobId), printerName) : status;
+}
+
+void JobStore::Unlist(DWORD jobId) {
+  if (std::optional<SpoolerKey> list = SpoolerKey::Open(SpoolingJobsKey())) list->DeleteValue(Digits(jobId));
 }
 
 std::vector<standin::SpoolerJob> JobStore::All() {

@@ -8,6 +8,7 @@
 #include "ApiResult.h"
 #include "DriverEvents.h"
 #include "DriverStore.h"
+#include "JobRecordsUpgrade.h"
 #include "JobStore.h"
 #include "PerUserDevmode.h"
 #include "PortStore.h"
@@ -70,6 +71,7 @@ DWORD PackPrinterInfo(const PrinterLocation& location, const PrinterRecord& prin
         info.pComment = pack.String(printer.comment);
       });
     case 2: {
+      JobRecordsUpgrade::Once();
       const DWORD jobs = JobStore::SpoolingCount(fullName);
       return PackRecords<PRINTER_INFO_2W>(buffer, cbBuf, pcbNeeded, 1, [&](size_t, auto& info, RecordPacker& pack) {
         info.pServerName = server(pack);

@@ -9,6 +9,7 @@
 
 #include "SpoolerTestSupport.h"
 #include "wingdi.h"
+#include "wingdi_dc.h"
 
 using namespace spooler_test;
 

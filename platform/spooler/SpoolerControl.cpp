@@ -1,6 +1,9 @@
 // Test and tool control of the stand-in spooler (standin/Spooler.h).
+#include <map>
+
 #include "AccessPolicy.h"
 #include "ActiveJob.h"
+#include "EndedJobs.h"
 #include "JobRecovery.h"
 #include "JobStore.h"
 #include "PortStore.h"
@@ -26,18 +29,27 @@ void SetRestrictedUser(const std::u16string& userName, bool restricted) {
 
 bool IsRestrictedUser(const std::u16string& userName) { return spooler::AccessPolicy::IsRestricted(userName); }
 
-std::optional<SpoolerJob> FindSpoolerJob(DWORD jobId) { return spooler::JobStore::Find(jobId); }
+std::optional<SpoolerJob> FindSpoolerJob(DWORD jobId) {
+  if (std::optional<SpoolerJob> held = spooler::JobStore::Find(jobId)) return held;
+  return spooler::EndedJobs::Find(jobId);
+}
 
 void SetSpoolerWriteLimit(DWORD bytes) { spooler::ActiveJob::SetWriteLimit(bytes); }
 
 void RestartSpooler() { spooler::JobRecovery::Sweep(); }
 
 std::vector<SpoolerJob> SpoolerJobsOf(const std::u16string& printerName) {
-  return spooler::JobStore::OfPrinter(printerName);
+  // The spooler's record wins over what this process saw of a job it keeps.
+  std::map<DWORD, SpoolerJob> jobs;
+  for (SpoolerJob& job : spooler::EndedJobs::OfPrinter(printerName)) jobs.insert_or_assign(job.id, std::move(job));
+  for (SpoolerJob& job : spooler::JobStore::OfPrinter(printerName)) jobs.insert_or_assign(job.id, std::move(job));
+  std::vector<SpoolerJob> ordered;
+  for (auto& [id, job] : jobs) ordered.push_back(std::move(job));
+  return ordered;
 }
 
 std::vector<BYTE> ReadSpoolerJobOutput(DWORD jobId) {
-  std::optional<SpoolerJob> job = spooler::JobStore::Find(jobId);
+  std::optional<SpoolerJob> job = FindSpoolerJob(jobId);
   if (!job || job->outputPath.empty()) return {};
   return spooler::ReadWholeFile(job->outputPath).value_or(std::vector<BYTE>{});
 }

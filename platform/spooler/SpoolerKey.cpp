@@ -93,13 +93,18 @@ std::optional<RegistryValue> SpoolerKey::Read(const std::u16string& name) const 
   }
 }
 
-std::optional<std::u16string> SpoolerKey::ReadString(const std::u16string& name) const {
-  std::optional<RegistryValue> value = Read(name);
-  if (!value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ)) return std::nullopt;
-  std::u16string text(value->data.size() / sizeof(WCHAR), u'\0');
-  std::memcpy(text.data(), value->data.data(), text.size() * sizeof(WCHAR));
+std::optional<std::u16string> RegistryValue::Text() const {
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
+  std::u16string text(data.size() / sizeof(WCHAR), u'\0');
+  std::memcpy(text.data(), data.data(), text.size() * sizeof(WCHAR));
   text.resize(std::char_traits<char16_t>::length(text.c_str()));
   return text;
+}
+
+std::optional<std::u16string> SpoolerKey::ReadString(const std::u16string& name) const {
+  std::optional<RegistryValue> value = Read(name);
+  if (!value) return std::nullopt;
+  return value->Text();
 }
 
 std::u16string SpoolerKey::StringOr(const std::u16string& name, const std::u16string& fallback) const {

@@ -15,6 +15,9 @@ struct RegistryValue {
   std::u16string name;
   DWORD type = REG_NONE;
   std::vector<BYTE> data;
+
+  // The text of a REG_SZ or REG_EXPAND_SZ value, up to its terminator; nullopt for other types.
+  std::optional<std::u16string> Text() const;
 };
 
 class SpoolerKey {

@@ -86,6 +86,8 @@ std::u16string StandInKey() { return std::u16string(kPrintRoot) + u"\\StandIn"; 
 
 std::u16string JobsKey() { return StandInKey() + u"\\Jobs"; }
 
+std::u16string SpoolingJobsKey() { return StandInKey() + u"\\Spooling Jobs"; }
+
 std::u16string DriverDirectory() { return SystemDirectory() + u"\\spool\\drivers\\x64"; }
 
 std::u16string DriverVersionDirectory() { return DriverDirectory() + u"\\3"; }

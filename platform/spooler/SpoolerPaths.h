@@ -41,6 +41,8 @@ std::u16string FormsKey();
 std::u16string DriverKey(const std::u16string& driverName);
 std::u16string StandInKey();
 std::u16string JobsKey();
+// The jobs still spooling, one value each: the job's id (five digits) naming its printer.
+std::u16string SpoolingJobsKey();
 
 // Folders (platform paths, no trailing backslash).
 std::u16string DriverDirectory();         // "C:\Windows\System32\spool\drivers\x64"

@@ -108,6 +108,16 @@ inline void KeepPrintedJobs(HANDLE printer) {
   ChangePrinter(printer, [](PRINTER_INFO_2W& info) { info.Attributes |= PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS; });
 }
 
+// The printer's count of jobs still spooling (cJobs of its level-2 information); ~0 when it cannot
+// be read.
+inline DWORD JobCount(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  if (!GetPrinterW(printer, 2, info.data(), needed, &needed)) return ~0u;
+  return reinterpret_cast<PRINTER_INFO_2W*>(info.data())->cJobs;
+}
+
 // Puts the printer on another existing port, spooling its jobs or printing directly; the handle
 // needs administer access.
 inline void MoveToPort(HANDLE printer, std::u16string port, bool printsDirectly = false) {

@@ -67,9 +67,13 @@ struct SpoolerJob {
   SpoolerJobState state = SpoolerJobState::Spooling;
 };
 
+// The spooler holds a job's record while the job spools, and after it printed when the printer
+// keeps printed jobs; once a job is over it lets the record go otherwise, as the platform's spooler
+// does (GetJobW then no longer finds it). These calls also answer the jobs this process saw end, as
+// they ended, so that the process that printed a job can tell what became of it.
 std::optional<SpoolerJob> FindSpoolerJob(DWORD jobId);
 // What the spooler does as it starts, again: a job whose process ended while it spooled (killed,
-// crashed) is marked aborted and its spool file removed, and aborted jobs lose their spool files.
+// crashed) is taken for aborted, its spool file removed and its record let go.
 // Each process does this once for its system root before its first job.
 void RestartSpooler();
 // The printer's jobs, oldest first.
