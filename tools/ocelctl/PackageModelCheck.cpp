@@ -3,11 +3,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "common/data/FailedReadWatch.h"
 #include "products/driver/PrinterSetup.h"
@@ -62,9 +66,29 @@ DriverPackage::Trial TryOutIn(const std::string& folder, const std::string& root
   return reads.Failed() || reads.NamedWhatTheFileLacks() ? DriverPackage::Trial::NotBuilt : DriverPackage::Trial::Built;
 }
 
-}  // namespace
+// The package's files as they stand: their names, sizes and write times.
+std::string FilesOf(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::error_code unread;
+    files.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size(unread)) + " " +
+                    std::to_string(entry.last_write_time(unread).time_since_epoch().count()));
+  }
+  std::sort(files.begin(), files.end());
+  std::string stamp = folder;
+  for (const std::string& file : files) stamp += "\n" + file;
+  return stamp;
+}
 
-DriverPackage::Trial PackageModelCheck::TryOut(const std::string& folder) {
+// The packages this process saw build their model, by their files: a program that installs the
+// same package into many system roots (a test program) tries it out once.
+std::set<std::string>& PackagesBuilt() {
+  static std::set<std::string> built;
+  return built;
+}
+
+DriverPackage::Trial TryOutApart(const std::string& folder) {
   const TrialRoot root;
   if (root.Path().empty()) return DriverPackage::Trial::NotTriedOut;
   // What this process has written so far is not written again by the child.
@@ -86,4 +110,14 @@ DriverPackage::Trial PackageModelCheck::TryOut(const std::string& folder) {
     default:
       return DriverPackage::Trial::NotBuilt;
   }
+}
+
+}  // namespace
+
+DriverPackage::Trial PackageModelCheck::TryOut(const std::string& folder) {
+  const std::string files = FilesOf(folder);
+  if (PackagesBuilt().count(files) != 0) return DriverPackage::Trial::Built;
+  const DriverPackage::Trial trial = TryOutApart(folder);
+  if (trial == DriverPackage::Trial::Built) PackagesBuilt().insert(files);
+  return trial;
 }
