@@ -108,8 +108,9 @@ std::string DriverPackage::Problem(const std::string& folder, const ModelTrial& 
     case Trial::Built:
       return std::string();
     case Trial::NotBuilt:
-      return PackageTexts::Text(PackageText::PackageDataFileDamaged,
-                                {Narrow(dataFile), Narrow(cabinet), PackageTexts::Text(PackageText::NoFeatureModel)});
+      return PackageTexts::Text(
+          PackageText::PackageDataFileDamaged,
+          {Narrow(dataFile), Narrow(cabinet), PackageTexts::Text(PackageText::ModelNotBuiltFromIt)});
     case Trial::NotTriedOut:
       break;
   }

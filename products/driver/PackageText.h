@@ -14,6 +14,6 @@ enum class PackageText : unsigned {
   CabinetDamaged = 2008,
   PackageDataFileDamaged = 2009,
   ResolutionMissing = 2010,
-  NoFeatureModel = 2011,
+  ModelNotBuiltFromIt = 2011,
   NotTriedOut = 2012,
 };

@@ -151,7 +151,9 @@ int PrinterVerb::Add(const Arguments& args, const CommandReport& report, std::os
     return report.Failure(ToolTexts::Text(ToolText::PrinterExists, {printerName}));
   if (!DriverPackage::IsInstalled()) {
     const std::string folder = DriverPackage::Folder();
-    if (const std::string problem = DriverPackage::Problem(folder, PackageModelCheck::TryOut); !problem.empty())
+    // No printer has a driver to keep yet: a printer whose data file builds no model says so and
+    // names the file, and install-driver tries a package out before it replaces the driver.
+    if (const std::string problem = DriverPackage::Problem(folder); !problem.empty())
       return report.Failure(ToolTexts::Text(ToolText::CannotInstallDriver, {folder, problem}));
     if (DWORD status = DriverPackage::Install(folder)) {
       return report.Failure(
