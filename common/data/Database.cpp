@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/data/FailedReadWatch.h"
 #include "common/diagnostics/CCSWrapper.h"
 #include "common/diagnostics/CLock.h"
 #include "common/diagnostics/CaughtAs.h"
@@ -152,6 +153,7 @@ int Database::prepareStatement(const char* sql, DatabaseStatement& statement) {
       statement.m_unprepared = result != SQLITE_ERROR;
       // Counted as a failed read at once: a caller may give up on the query without stepping it.
       if (statement.m_unprepared) DatabaseStatement::NoteFailedRead();
+      if (result == SQLITE_ERROR) FailedReadWatch::NoteQueryNamingWhatTheFileLacks();
       ZLogMessage(kErrorSql, u"Database::prepareStatement", __LINE__,
                   u"<- preparing query failed; error = %d query = %S", result, sql);
       return result;

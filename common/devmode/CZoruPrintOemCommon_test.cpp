@@ -22,6 +22,7 @@
 #include "common/devmode/PrivateDmBlock.h"
 #include "PrivateDmTestSupport.h"
 #include "common/diagnostics/ZoruStatus.h"
+#include "common/zdf/CZDFManager.h"
 
 namespace {
 
@@ -607,6 +608,11 @@ std::u16string CopyOfProductDataFile(const std::u16string& name, const char* cha
   sqlite3_bind_blob(insert, 2, elsewhere.data(), static_cast<int>(elsewhere.size()), SQLITE_STATIC);
   EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
   sqlite3_finalize(insert);
+  // The other tables the driver reads, empty: these tests read none of them.
+  for (const std::string& table : CZDFManager::TablesTheDriverReads()) {
+    const std::string create = "CREATE TABLE IF NOT EXISTS " + table + " (Unused INTEGER)";
+    EXPECT_EQ(sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  }
   EXPECT_EQ(sqlite3_exec(db, change, nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   return path;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/data/DatabaseConnection.h"
 #include "common/data/FailedReadWatch.h"
@@ -94,6 +95,39 @@ class UsableFiles {
   }
 };
 
+// Every table the driver reads: the feature model, its constraints and upgrades, the settings'
+// defaults, the sheets' layout, the QuickSets, the services links and the job's commands. A file
+// without one builds a model that fails, or one that lets through what the missing rows forbid.
+// The model and the job are nothing without the first four's rows; the others may be empty.
+struct TableRead {
+  const char* name;
+  bool needsRows;
+};
+constexpr TableRead kTablesRead[] = {
+    {"PRODUCT_DATA", true},
+    {"CAP_FEATURES_INFO", true},
+    {"CAP_OPTIONS_INFO", true},
+    {"FDT4115", true},
+    {"CAP_TREEVIEW_INFO", false},
+    {"PC_FEATURE", false},
+    {"PC_OPTION", false},
+    {"CONSTRAINT_ACTION", false},
+    {"CONSTRAINT_ACTION_RELATIONSHIP", false},
+    {"CONSTRAINT_PRECONDITION", false},
+    {"CONSTRAINT_PRECONDITION_RELATIONSHIP", false},
+    {"FEATURE_DEPENDENCY_MAP", false},
+    {"UPGRADE_OPTION_INFO", false},
+    {"DEVMODES", false},
+    {"FDT4318", false},
+    {"FDT4328", false},
+    {"UI_WIDGETS_INFO", false},
+    {"UI_WINDOWS_INFO", false},
+    {"QUICKSET_REGIONAL_OPTIONS", false},
+    {"QUICKSET_UPGRADE_MAP", false},
+    {"PRINTER_SERVICES_LINK", false},
+    {"HB_COMMAND_LIST", false},
+};
+
 ExtractionFailureWatch::Cause FailureCause(CZoruCabExtraction::Outcome outcome) {
   switch (outcome) {
     case CZoruCabExtraction::Outcome::Extracted:
@@ -140,6 +174,12 @@ CZDFManager::CZDFManager(IZDFPrinterAccess* printer, DWORD modelId, LPCWSTR cabi
   if (memberName) StringCchCopyW(m_wcsMemberName, MemberChars, memberName);
 }
 
+std::vector<std::string> CZDFManager::TablesTheDriverReads() {
+  std::vector<std::string> names;
+  for (const TableRead& table : kTablesRead) names.emplace_back(table.name);
+  return names;
+}
+
 bool CZDFManager::IsUsableDataFile(LPCWSTR path) { return path && IsAbsolutePath(path) && DataFileFault(path).None(); }
 
 DataFileDefect CZDFManager::DataFileFault(LPCWSTR path) {
@@ -151,13 +191,13 @@ DataFileDefect CZDFManager::DataFileFault(LPCWSTR path) {
   if (db.QueryInt("SELECT COUNT(*) FROM pragma_quick_check WHERE quick_check <> 'ok'", -1) != 0) {
     return DataFileDefect(DataFileDefect::Kind::PagesDoNotCheckOut, db.ErrorMessage());
   }
-  // The tables the driver builds its feature model and its jobs' settings from.
-  for (const char* table : {"PRODUCT_DATA", "CAP_FEATURES_INFO", "CAP_OPTIONS_INFO", "FDT4115"}) {
+  for (const TableRead& table : kTablesRead) {
     const std::string named =
-        std::string("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '") + table + "'";
-    if (db.QueryInt(named.c_str(), 0) != 1) return DataFileDefect(DataFileDefect::Kind::NoTable, table);
-    const std::string rows = "SELECT COUNT(*) FROM " + DatabaseConnection::QuoteIdentifier(table);
-    if (db.QueryInt(rows.c_str(), 0) <= 0) return DataFileDefect(DataFileDefect::Kind::EmptyTable, table);
+        std::string("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '") + table.name + "'";
+    if (db.QueryInt(named.c_str(), 0) != 1) return DataFileDefect(DataFileDefect::Kind::NoTable, table.name);
+    if (!table.needsRows) continue;
+    const std::string rows = "SELECT COUNT(*) FROM " + DatabaseConnection::QuoteIdentifier(table.name);
+    if (db.QueryInt(rows.c_str(), 0) <= 0) return DataFileDefect(DataFileDefect::Kind::EmptyTable, table.name);
   }
   return DataFileDefect();
 }

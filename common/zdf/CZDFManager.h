@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "common/zdf/DataFileDefect.h"
 
 class IZDFPrinterAccess;
@@ -28,9 +31,11 @@ class CZDFManager {
   static bool IsUsableDataFile(LPCWSTR path);
   // What keeps the file at the path from being the driver's data file ("it has no table
   // PRODUCT_DATA the driver reads"); none when it opens for reading as a database whose pages check
-  // out and whose tables the driver reads each hold rows. The driver package's check asks the same
-  // of the file its cabinet holds.
+  // out and that has every table the driver reads, those the model cannot do without holding rows.
+  // The driver package's check asks the same of the file its cabinet holds.
   static DataFileDefect DataFileFault(LPCWSTR path);
+  // The names of the tables DataFileFault looks for.
+  static std::vector<std::string> TablesTheDriverReads();
 
  private:
   bool ReadStoredPath(WCHAR (&path)[MAX_PATH], bool local);

@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +38,12 @@ void TraceFiredCall() {
   [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kHeading, sizeof kHeading - 1);
   backtrace_symbols_fd(frames, count, STDERR_FILENO);
 }
+// A forked child is a process of its own (a driver package tried out apart): the fault armed for
+// the parent's road is not the child's to meet. A sweep's own child arms its fault after the fork.
+const bool g_childrenStartDisarmed = [] {
+  pthread_atfork(nullptr, nullptr, [] { g_armedKind = -1; });
+  return true;
+}();
 }  // namespace
 
 bool CountCall(FaultKind kind) {

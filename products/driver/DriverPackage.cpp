@@ -75,7 +75,7 @@ bool DriverPackage::IsInstalled() {
   return GetFileAttributesW(ini.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::string DriverPackage::Problem(const std::string& folder) {
+std::string DriverPackage::Problem(const std::string& folder, const ModelTrial& trial) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return PackageTexts::Text(PackageText::NoFolder, {folder});
   std::vector<std::u16string> files = DependentFiles();
@@ -101,7 +101,21 @@ std::string DriverPackage::Problem(const std::string& folder) {
     if (entry.key == std::u16string_view(kDataFileKey)) dataFile = value;
   }
   // The files are there; what they hold must make a working driver too.
-  return DriverPackageContents::Problem(folder, cabinet, dataFile, kDataFile);
+  if (std::string problem = DriverPackageContents::Problem(folder, cabinet, dataFile, kDataFile); !problem.empty()) {
+    return problem;
+  }
+  switch (trial ? trial(folder) : Trial::Built) {
+    case Trial::Built:
+      return std::string();
+    case Trial::NotBuilt:
+      return PackageTexts::Text(
+          PackageText::PackageDataFileDamaged,
+          {Narrow(dataFile), Narrow(cabinet), PackageTexts::Text(PackageText::ModelNotBuiltFromIt)});
+    case Trial::NotTriedOut:
+      break;
+  }
+  std::error_code noTemporary;
+  return PackageTexts::Text(PackageText::NotTriedOut, {std::filesystem::temp_directory_path(noTemporary).string()});
 }
 
 DWORD DriverPackage::Install(const std::string& folder) {

@@ -14,4 +14,6 @@ enum class PackageText : unsigned {
   CabinetDamaged = 2008,
   PackageDataFileDamaged = 2009,
   ResolutionMissing = 2010,
+  ModelNotBuiltFromIt = 2011,
+  NotTriedOut = 2012,
 };

@@ -61,11 +61,14 @@ struct Waiting {
 constexpr ChoiceNotes::Switch kColourAdjustmentsOn = {kFeatureAdvancedColorAdjustments, kOn};
 constexpr ChoiceNotes::Switch kGreyscale = {kFeatureColor, kGrayscale};
 constexpr ChoiceNotes::Switch kStampOn = {kFeatureStamp, kOn};
+constexpr ChoiceNotes::Switch kBorderlessOn = {kFeatureBorderlessPrinting, kOn};
 
 // A feature listed twice waits for both switches.
 constexpr Waiting kWaiting[] = {
     {kFeatureTargetPaper, {kFeatureResizingOptions, kPrintDocumentOn}},
     {kFeatureScale, {kFeatureResizingOptions, kPercentOfActualSize}},
+    // How a borderless page fills the paper: a bordered job has no edge to trim or enlarge.
+    {kFeatureBorderlessMode, kBorderlessOn},
     {kFeatureLightness, kColourAdjustmentsOn},
     {kFeatureCyanRed, kColourAdjustmentsOn},
     {kFeatureMagentaGreen, kColourAdjustmentsOn},

@@ -47,7 +47,6 @@ using verbtest::RunVerb;
 const std::set<std::string> kDescribing = {
     "Autorotate",
     "Bidirectional communication",
-    "Borderless mode=Manually",
     "Calibration in use",
     "Calibration from application",
     "Oversize papers",
@@ -77,6 +76,12 @@ const std::set<std::string> kRefused = {
     "Target length",
     "Job storage=Store with PIN",
     "Scale=1000 (with Resizing options=% of actual size)",
+};
+
+// Switches that are themselves refused with the driver's defaults, with the choice that offers
+// them: a choice that waits for one is walked again with both.
+const std::map<std::string, std::string> kSwitchesOffered = {
+    {"Borderless printing=On", "Media type=Photo Gloss"},
 };
 
 // Rows that fit no class, each a fault kept in the table with what the walk finds until it is
@@ -277,7 +282,11 @@ std::vector<Row> WithSwitches(std::vector<Row> rows) {
     const bool laterBound = i + 1 < listed && rows[i + 1].feature == rows[i].feature;
     if (rows[i].waitsFor.empty() || (number && laterBound)) continue;
     Row again = rows[i];
-    again.switches = again.waitsFor;
+    for (const std::string& on : again.waitsFor) {
+      const auto offered = kSwitchesOffered.find(on);
+      if (offered != kSwitchesOffered.end()) again.switches.push_back(offered->second);
+      again.switches.push_back(on);
+    }
     rows.push_back(again);
   }
   return rows;

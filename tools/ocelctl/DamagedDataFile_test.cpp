@@ -5,12 +5,18 @@
 #include <sqlite3.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "common/zdf/CZDFManager.h"
 #include "products/driver/DriverPackage.h"
 #include "standin/Locale.h"
 #include "standin/Paths.h"
@@ -18,6 +24,9 @@
 #include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
+
+// The damaged data files, one for each table, in shards: each case installs the driver again.
+constexpr int kTableShards = 4;
 
 using verbtest::Has;
 using verbtest::Outcome;
@@ -59,6 +68,79 @@ class DamagedDataFileTest : public standin::testing::FreshSystemRootTest {
     return std::u16string(directory) + u"\\3\\QXI41LX.CAB";
   }
 
+  // Two printers on the installed driver, the first with a preference of its own.
+  static void AddPrintersWithPreferences() {
+    ASSERT_EQ(RunTool({"printer", "add", "P1"}).code, kExitOk);
+    ASSERT_EQ(RunTool({"printer", "add", "P2"}).code, kExitOk);
+    ASSERT_EQ(RunTool({"options", "P1", "--set", "Copies=3"}).code, kExitOk);
+  }
+
+  // A package whose data file the SQL damaged (or whose cabinet lacks it) is refused by the package
+  // check, saying so: every printer keeps its driver, read back whole with its preferences. The
+  // package's folder is answered.
+  std::filesystem::path ExpectPackageRefused(const std::string& sql, bool withDataFile,
+                                             const std::string& packageSays) {
+    const std::string installedCabinet = standin::HostPath(InstalledCabinet());
+    const std::string kept = FileBytes(installedCabinet);
+    const std::filesystem::path broken = Root() + "/broken";
+    if (!std::filesystem::exists(broken)) {
+      std::filesystem::copy(DriverPackage::Folder(), broken, std::filesystem::copy_options::recursive);
+    }
+    std::filesystem::copy_file(std::filesystem::path(DriverPackage::Folder()) / "QXI41LX.CAB", broken / "QXI41LX.CAB",
+                               std::filesystem::copy_options::overwrite_existing);
+    RemakeCabinet(broken, sql, withDataFile);
+    const Outcome refused = RunTool({"printer", "install-driver", "--from", broken.string()});
+    EXPECT_EQ(refused.code, kExitFailure);
+    EXPECT_EQ(refused.err, "ocelctl printer install-driver: cannot install the driver from " + broken.string() + ": " +
+                               packageSays + "; every printer keeps its driver\n");
+    EXPECT_TRUE(FileBytes(installedCabinet) == kept) << "the installed driver's cabinet is the one it was";
+    for (const char* printer : {"P1", "P2"}) {
+      ForgetDataFiles();
+      const Outcome options = RunTool({"options", printer});
+      EXPECT_EQ(options.code, kExitOk) << printer << ": " << options.err;
+      EXPECT_EQ(Has(options.out, "\nCopies = 3 (1 to 999)"), std::string(printer) == "P1") << printer;
+    }
+    return broken;
+  }
+
+  // The package's cabinet put in place of the installed one, as a copy by hand would, then the
+  // good package installed again, which brings the printers back with their preferences.
+  void WithCabinetInPlace(const std::filesystem::path& package, const std::function<void()>& meanwhile) {
+    std::filesystem::copy_file(package / "QXI41LX.CAB", standin::HostPath(InstalledCabinet()),
+                               std::filesystem::copy_options::overwrite_existing);
+    ForgetDataFiles();
+    meanwhile();
+    const Outcome reinstalled = RunTool({"printer", "install-driver"});
+    ASSERT_EQ(reinstalled.code, kExitOk) << reinstalled.err;
+    EXPECT_TRUE(Has(RunTool({"options", "P1"}).out, "Copies = 3 (1 to 999)"));
+  }
+
+  // A damaged package is refused by the package check, and its cabinet in place of the installed
+  // one by the printers' acquisition, with the same fault and the remedy.
+  void ExpectRefusedByBoth(const std::string& sql, bool withDataFile, const std::string& packageSays,
+                           const std::string& printerSays) {
+    const std::filesystem::path broken = ExpectPackageRefused(sql, withDataFile, packageSays);
+    WithCabinetInPlace(broken, [&] {
+      const Outcome options = RunTool({"options", "P1"});
+      EXPECT_EQ(options.code, kExitFailure);
+      EXPECT_EQ(options.err,
+                "ocelctl options: the driver's feature model cannot be built: " + printerSays + kReinstall + "\n");
+      const Outcome shown = RunTool({"printer", "show", "P2"});
+      EXPECT_EQ(shown.code, kExitFailure);
+      EXPECT_FALSE(Has(shown.out, "data file:")) << shown.out;
+      EXPECT_EQ(shown.err, "ocelctl printer show: the driver's data file of printer \"P2\" cannot be made: " +
+                               printerSays + kReinstall + "\n");
+      EXPECT_TRUE(std::filesystem::is_empty(standin::HostPath(u"C:\\Windows\\Temp"))) << "nothing is left behind";
+    });
+  }
+
+  static constexpr char kReinstall[] = "; reinstall the driver (ocelctl printer install-driver)";
+
+  static std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
   // Every data file taken out so far is gone: the next command takes its own out of the cabinet.
   static void ForgetDataFiles() {
     for (const auto& entry : std::filesystem::directory_iterator(standin::HostPath(u"C:\\Windows\\Temp"))) {
@@ -68,9 +150,7 @@ class DamagedDataFileTest : public standin::testing::FreshSystemRootTest {
 };
 
 TEST_F(DamagedDataFileTest, ThePackageCheckAndThePrintersAcquisitionAgree) {
-  ASSERT_EQ(RunTool({"printer", "add", "P1"}).code, kExitOk);
-  ASSERT_EQ(RunTool({"options", "P1", "--set", "Copies=3"}).code, kExitOk);
-  const std::string installedCabinet = standin::HostPath(InstalledCabinet());
+  AddPrintersWithPreferences();
   const std::string cabinetName = WideToUtf8(InstalledCabinet());
   struct Case {
     std::string sql;
@@ -90,39 +170,69 @@ TEST_F(DamagedDataFileTest, ThePackageCheckAndThePrintersAcquisitionAgree) {
        "its data file LX44.ZDF in " + cabinetName + " is damaged: it has no table FDT4115 the driver reads"},
       {"", false, "its file QXI41LX.CAB holds no LX44.ZDF", "the driver's file " + cabinetName + " holds no LX44.ZDF"},
   };
-  const std::string reinstall = "; reinstall the driver (ocelctl printer install-driver)";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.packageSays);
-    const std::filesystem::path broken = Root() + "/broken";
-    std::filesystem::remove_all(broken);
-    std::filesystem::copy(DriverPackage::Folder(), broken, std::filesystem::copy_options::recursive);
-    RemakeCabinet(broken, c.sql, c.withDataFile);
+    ExpectRefusedByBoth(c.sql, c.withDataFile, c.packageSays, c.printerSays);
+  }
+}
 
-    const Outcome refused = RunTool({"printer", "install-driver", "--from", broken.string()});
-    EXPECT_EQ(refused.code, kExitFailure);
-    EXPECT_EQ(refused.err, "ocelctl printer install-driver: cannot install the driver from " + broken.string() + ": " +
-                               c.packageSays + "; every printer keeps its driver\n");
+// Every table of the product data file is one the driver reads (its feature model, the model's
+// constraints and upgrades, the settings' defaults, the sheets, the QuickSets, the services links,
+// the job's commands): a package whose data file lacks any one is refused, naming the table, and so
+// is its cabinet put in place of the installed one. A table the product data gains that the driver
+// does not read has no place in the data file.
+class DamagedDataFileTablesTest : public DamagedDataFileTest, public ::testing::WithParamInterface<int> {};
 
-    // The same cabinet put in place of the installed one, as a copy by hand would.
-    std::filesystem::copy_file(broken / "QXI41LX.CAB", installedCabinet,
-                               std::filesystem::copy_options::overwrite_existing);
-    ForgetDataFiles();
+TEST_P(DamagedDataFileTablesTest, ADataFileLackingATableTheDriverReadsIsRefusedByBoth) {
+  std::vector<std::string> tables;
+  {
+    sqlite3* data = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(OCEL_PRODUCT_ZDF, &data, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* names = nullptr;
+    sqlite3_prepare_v2(data,
+                       "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+                       -1, &names, nullptr);
+    while (sqlite3_step(names) == SQLITE_ROW)
+      tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
+    sqlite3_finalize(names);
+    sqlite3_close(data);
+  }
+  std::vector<std::string> checked = CZDFManager::TablesTheDriverReads();
+  std::sort(checked.begin(), checked.end());
+  ASSERT_EQ(tables, checked) << "the tables of the product data file are the tables the check looks for";
+  AddPrintersWithPreferences();
+  const std::string cabinetName = WideToUtf8(InstalledCabinet());
+  for (const std::string& table : verbtest::Shard(tables, GetParam(), kTableShards)) {
+    SCOPED_TRACE(table);
+    const std::string fault = " is damaged: it has no table " + table + " the driver reads";
+    ExpectRefusedByBoth("DROP TABLE " + table + "; VACUUM", true, "its data file LX44.ZDF in QXI41LX.CAB" + fault,
+                        "its data file LX44.ZDF in " + cabinetName + fault);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard, DamagedDataFileTablesTest, ::testing::Range(0, kTableShards));
+
+// A data file that has every table the driver reads but not a column it reads builds no feature
+// model, or no constraints: the package check tries the model and its constraints out before
+// anything changes and refuses the package. A printer whose installed data file builds no model
+// says which file is at fault and to reinstall the driver.
+TEST_F(DamagedDataFileTest, APackageWhoseModelCannotBeBuiltIsRefused) {
+  AddPrintersWithPreferences();
+  const std::string refused =
+      "its data file LX44.ZDF in QXI41LX.CAB is damaged: the driver's feature model cannot be built from it";
+  ExpectPackageRefused("ALTER TABLE CONSTRAINT_ACTION RENAME COLUMN ActionType TO Renamed", true, refused);
+  const std::filesystem::path broken =
+      ExpectPackageRefused("ALTER TABLE PC_OPTION RENAME COLUMN OptionPCName TO Renamed", true, refused);
+  WithCabinetInPlace(broken, [&] {
+    const std::string why = "the driver's feature model cannot be built: not from its data file LX44.ZDF in " +
+                            WideToUtf8(InstalledCabinet()) + kReinstall + "\n";
     const Outcome options = RunTool({"options", "P1"});
     EXPECT_EQ(options.code, kExitFailure);
-    EXPECT_EQ(options.err,
-              "ocelctl options: the driver's feature model cannot be built: " + c.printerSays + reinstall + "\n");
-    const Outcome shown = RunTool({"printer", "show", "P1"});
-    EXPECT_EQ(shown.code, kExitFailure);
-    EXPECT_FALSE(Has(shown.out, "data file:")) << shown.out;
-    EXPECT_EQ(shown.err, "ocelctl printer show: the driver's data file of printer \"P1\" cannot be made: " +
-                             c.printerSays + reinstall + "\n");
-    EXPECT_TRUE(std::filesystem::is_empty(standin::HostPath(u"C:\\Windows\\Temp"))) << "nothing is left behind";
-
-    // Installed again, the good package brings the printer back with its preferences.
-    const Outcome reinstalled = RunTool({"printer", "install-driver"});
-    ASSERT_EQ(reinstalled.code, kExitOk) << reinstalled.err;
-    EXPECT_TRUE(Has(RunTool({"options", "P1"}).out, "Copies = 3 (1 to 999)"));
-  }
+    EXPECT_EQ(options.err, "ocelctl options: " + why);
+    const Outcome sets = RunTool({"quickset", "list", "P2"});
+    EXPECT_EQ(sets.code, kExitFailure);
+    EXPECT_EQ(sets.err, "ocelctl quickset list: " + why);
+  });
 }
 
 // A cabinet that cannot be walked is the driver's to mend, not the temporary folder's.

@@ -1,5 +1,6 @@
 #include "tools/ocelctl/DataFileTrouble.h"
 
+#include "common/printer/CPrinterService.h"
 #include "standin/Paths.h"
 #include "tools/ocelctl/CommandReport.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -40,4 +41,18 @@ std::string DataFileTrouble::Why(const ExtractionFailureWatch& watch) {
       return ToolTexts::Text(ToolText::DataFileDamaged, {member, cabinet, failure.fault.Text(), reinstall});
   }
   return std::string();
+}
+
+std::string DataFileTrouble::WhyNoModel(const ExtractionFailureWatch& watch, HANDLE printer) {
+  if (std::string why = Why(watch); !why.empty()) return why;
+  CPrinterService service(printer);
+  WCHAR cabinet[MAX_PATH] = {};
+  WCHAR member[MAX_PATH] = {};
+  // Unread, the names are left out rather than guessed.
+  if (!service.Initialize() || !service.getFilePathFromTag(u"ZORU_ZDF_CAB_FILE", cabinet) ||
+      !service.GetComponentFileName(member, u"ZORU_DB_DATA", nullptr)) {
+    return std::string();
+  }
+  return ToolTexts::Text(ToolText::NoModelFromDataFile,
+                         {WideToUtf8(member), WideToUtf8(cabinet), ToolTexts::Text(ToolText::ReinstallDriver)});
 }

@@ -2,6 +2,8 @@
 // and what to do about it (reinstall the driver, free space), from what the acquisition recorded.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "common/zdf/ExtractionFailureWatch.h"
@@ -11,4 +13,8 @@ class DataFileTrouble {
   // ": the driver's file C:\...\QXI41LX.CAB cannot be read (...); reinstall the driver", to follow
   // what failed; empty when the watch saw no failure.
   static std::string Why(const ExtractionFailureWatch& watch);
+  // Why the printer's feature model could not be built, to follow what failed: Why's answer when
+  // the data file could not be made; else the printer's data file and cabinet, which the model is
+  // built from and which reinstalling the driver replaces; empty when they cannot be named.
+  static std::string WhyNoModel(const ExtractionFailureWatch& watch, HANDLE printer);
 };

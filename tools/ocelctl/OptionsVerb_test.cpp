@@ -345,6 +345,18 @@ TEST_F(OptionsVerbTest, AChoiceThatWaitsForItsSwitchSaysSo) {
   EXPECT_TRUE(Has(listed.out, "\nTarget paper\n")) << listed.out;
   EXPECT_TRUE(Has(listed.out, "\nScale = 50 (25 to 1000) -- waits for Resizing options: % of actual size\n"))
       << listed.out;
+  // How a borderless page fills the paper counts once the page is borderless, on a medium that
+  // offers it.
+  const Outcome mode = RunVerb<OptionsVerb>({"LX44", "--set", "Borderless mode=Manually"});
+  EXPECT_EQ(mode.code, kExitOk) << mode.err;
+  EXPECT_EQ(mode.out,
+            "Borderless mode: Manually (waits for Borderless printing: On)\n"
+            "printing preferences of LX44 stored\n");
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, "\nBorderless mode -- waits for Borderless printing: On\n"));
+  const Outcome borderless =
+      RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Photo Gloss", "--set", "Borderless printing=On"});
+  EXPECT_EQ(borderless.code, kExitOk) << borderless.err;
+  EXPECT_TRUE(Has(RunVerb<OptionsVerb>({"LX44"}).out, "\nBorderless mode\n"));
 }
 
 // What a feature or option does is said where it is listed when its name does not say it; a

@@ -308,7 +308,7 @@ std::string PreferencesModel::Read() {
   const ExtractionFailureWatch extraction;
   // The constraints between options run as the printing preferences run them.
   if (!m_bridge->Build(m_printer, CZoruConfigController::ModePropertySheets, true)) {
-    return ToolTexts::Text(ToolText::NoFeatureModel) + DataFileTrouble::Why(extraction);
+    return ToolTexts::Text(ToolText::NoFeatureModel) + DataFileTrouble::WhyNoModel(extraction, m_printer);
   }
   // A block without settings (a fresh default), or one that cannot be read, leaves the model's
   // defaults: the discarded answer says no more than that. A read of the product data that failed

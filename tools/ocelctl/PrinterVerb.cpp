@@ -19,6 +19,7 @@
 #include "common/zdf/ExtractionFailureWatch.h"
 #include "tools/ocelctl/DataFileConnectionUse.h"
 #include "tools/ocelctl/DataFileTrouble.h"
+#include "tools/ocelctl/PackageModelCheck.h"
 #include "tools/ocelctl/PortChoice.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/TextConversion.h"
@@ -150,6 +151,8 @@ int PrinterVerb::Add(const Arguments& args, const CommandReport& report, std::os
     return report.Failure(ToolTexts::Text(ToolText::PrinterExists, {printerName}));
   if (!DriverPackage::IsInstalled()) {
     const std::string folder = DriverPackage::Folder();
+    // No printer has a driver to keep yet: a printer whose data file builds no model says so and
+    // names the file, and install-driver tries a package out before it replaces the driver.
     if (const std::string problem = DriverPackage::Problem(folder); !problem.empty())
       return report.Failure(ToolTexts::Text(ToolText::CannotInstallDriver, {folder, problem}));
     if (DWORD status = DriverPackage::Install(folder)) {
@@ -266,7 +269,7 @@ int PrinterVerb::Remove(const Arguments& args, const CommandReport& report, std:
 int PrinterVerb::InstallDriver(const Arguments& args, const CommandReport& report, std::ostream& out) {
   const std::string folder = args.Value("--from").value_or(DriverPackage::Folder());
   // A package that cannot make a working driver is refused before any printer is moved to it.
-  if (const std::string problem = DriverPackage::Problem(folder); !problem.empty())
+  if (const std::string problem = DriverPackage::Problem(folder, PackageModelCheck::TryOut); !problem.empty())
     return report.Failure(ToolTexts::Text(ToolText::CannotInstallDriverKept, {folder, problem}));
   const bool upgrade = DriverPackage::IsInstalled();
   if (DWORD status = DriverPackage::Install(folder))

@@ -337,6 +337,7 @@ enum class ToolText : unsigned {
   DataFileNotWritten = 524,
   DataFileNotWrittenDiskFull = 525,
   ReinstallDriver = 526,
+  NoModelFromDataFile = 527,
   // What "capabilities" reports.
   CapabilitiesNotMade = 530,
   CapabilitiesNotWritten = 531,
