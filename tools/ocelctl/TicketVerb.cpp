@@ -81,14 +81,9 @@ bool BpeSelectionApplied(const standin::UnidrvTicketProvider::Selection& asked, 
 const std::u16string kCopies = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}JobCopiesAllDocuments";
 const std::u16string kAccountId = u"{" + std::u16string(PrintSchemaNamespaces::Private) + u"}JobAccountID";
 
-// A ticket's text for one report line: at most 120 characters of it.
-std::string Shown(const std::u16string& text) {
-  constexpr size_t kShown = 120;
-  return text.size() <= kShown ? WideToUtf8(text) : WideToUtf8(text.substr(0, kShown)) + "...";
-}
+std::string Shown(const std::u16string& text) { return TicketOutcome::Shown(text); }
 
-// The value of a selection as the ticket wrote it (an option's local name after its namespace).
-std::string ShownValue(const std::u16string& value) { return Shown(TicketOutcome::LocalName(value)); }
+std::string ShownValue(const std::u16string& value) { return TicketOutcome::ShownValue(value); }
 
 const std::u16string kPageResolution = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageResolution";
 
@@ -111,10 +106,12 @@ std::string TicketVerb::Usage() const {
          "each setting of the ticket that the driver did not take is named on the error stream with why\n"
          "and what the driver expects (a copy count with the copies the printer makes, a scale or a\n"
          "fit not written the driver's way, a paper of no name or size the printer has, or one given\n"
-         "across, a setting named with another prefix than the driver's, one given twice), and the\n"
-         "exit status is then 1 (a private\n"
+         "across, a setting or option of a name the printer lacks, a setting named with another prefix\n"
+         "than the driver's, one given twice, a choice the other settings rule out), and the exit\n"
+         "status is then 1. Each setting is judged by the name the driver reads: a prefix the driver\n"
+         "writes stands for its namespace, whatever namespace the ticket binds it to. A private\n"
          "settings parameter that is not a whole block of the driver's settings is not taken; the other\n"
-         "settings of the ticket still are). The colour-management\n"
+         "settings of the ticket still are. The colour-management\n"
          "control of the bpe namespace and the page colour management it carries, which the driver\n"
          "takes without writing them back, are judged by what the driver made of them. A resolution\n"
          "asked by its sizes alone takes the printer's nearest, which is then named on the standard\n"
@@ -166,7 +163,6 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   }
   if (!tickets.StorePreferences(devmode)) return report.Failure(ToolTexts::Text(ToolText::PreferencesNotStored));
   const auto applied = standin::UnidrvTicketProvider::Selections(result.get());
-  const auto selections = standin::UnidrvTicketProvider::Selections(input.get());
   // The stored preferences' model, for what a ticket asks that its read-back does not show, and for
   // why a choice was not taken; opened when first needed.
   std::unique_ptr<PreferencesModel> model;
@@ -184,10 +180,15 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
     if (!reasons && storedModel() != nullptr) reasons = std::make_unique<TicketChoiceReason>(*model);
     return reasons.get();
   };
-  const bool asksBpeControl = AsksBpeControl(selections);
   const TicketOutcome outcome(input.get(), result.get(), [&tickets, &result](IXMLDOMDocument2* capabilities) {
     return SUCCEEDED(tickets.Provider().PrintCapabilities(result.get(), capabilities));
   });
+  // The ticket's settings under the names the driver reads them by.
+  std::vector<standin::UnidrvTicketProvider::Selection> selections;
+  for (const auto& written : standin::UnidrvTicketProvider::Selections(input.get())) {
+    selections.push_back(outcome.AsTheDriverReads(written));
+  }
+  const bool asksBpeControl = AsksBpeControl(selections);
   bool allApplied = true;
   for (const auto& asked : selections) {
     if (IsPrivateBlock(asked)) {
@@ -229,39 +230,41 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
     allApplied = false;
     report.Err() << report.Command() << ": "
                  << ToolTexts::Text(ToolText::NotApplied, {Shown(asked.writtenName) + " = " + ShownValue(asked.value)});
+    // Why, in the first words that apply; a setting the printer lacks, or else what it reads back
+    // as, when nothing more particular is known.
+    std::vector<std::string> why;
     // The first of a setting the ticket gives twice is the one the driver took.
     const auto first = std::find_if(selections.begin(), selections.end(),
                                     [&asked](const auto& earlier) { return earlier.name == asked.name; });
     if (const std::optional<std::u16string> driversName = outcome.DriversName(asked)) {
-      report.Err() << " ("
-                   << ToolTexts::Text(ToolText::NamedWithOtherPrefix, {Shown(*driversName), Shown(asked.writtenName)})
-                   << ")";
+      why.push_back(ToolTexts::Text(ToolText::NamedWithOtherPrefix, {Shown(*driversName), Shown(asked.writtenName)}));
+    } else if (asked.name == kPageColorManagement && !asksBpeControl) {
+      why.push_back(ToolTexts::Text(ToolText::OnlyUnderBpeControl));
     } else if (asked.name == kCopies) {
       const std::string most = storedModel() != nullptr ? std::to_string(model->MaxCopies()) : "";
-      report.Err() << " ("
-                   << ToolTexts::Text(IsDecimalDigits(asked.value) ? ToolText::CopiesRange : ToolText::CopiesInDigits,
-                                      {most})
-                   << ")";
-    } else if (const std::string why = outcome.WhyNot(asked); !why.empty()) {
-      report.Err() << " (" << why << ")";
+      why.push_back(
+          ToolTexts::Text(IsDecimalDigits(asked.value) ? ToolText::CopiesRange : ToolText::CopiesInDigits, {most}));
+    } else if (std::string whyNot = outcome.WhyNot(asked); !whyNot.empty()) {
+      why.push_back(std::move(whyNot));
     } else if (&*first != &asked) {
-      report.Err() << " ("
-                   << ToolTexts::Text(ToolText::GivenTwice, {Shown(asked.writtenName), ShownValue(first->value)})
-                   << ")";
-    } else if (const std::string refused =
-                   choiceReasons() != nullptr
-                       ? reasons->Of(TicketOutcome::LocalName(asked.name), TicketOutcome::LocalName(asked.value))
-                       : "";
+      why.push_back(ToolTexts::Text(ToolText::GivenTwice, {Shown(asked.writtenName), ShownValue(first->value)}));
+    } else if (std::string refused = choiceReasons() != nullptr ? reasons->Of(TicketOutcome::LocalName(asked.name),
+                                                                              TicketOutcome::LocalName(asked.value))
+                                                                : "";
                !refused.empty()) {
       // The words "ocelctl options" refuses the same choice with.
-      report.Err() << " (" << refused << ")";
+      why.push_back(std::move(refused));
     } else if (asked.name == kAccountId && storedModel() != nullptr) {
       // The account id's own rule, told with the stored preferences' model (the list is theirs).
       const AccountIdChoice::Refusal refusal = AccountIdChoice::Check(*model, asked.value);
-      if (!refusal.words.empty()) report.Err() << " (" << refusal.words << ")";
+      if (!refusal.words.empty()) why.push_back(refusal.words);
       if (refusal.typedIdRule) {
-        report.Err() << " (" << ToolTexts::Text(ToolText::TypedAccountRule, {AccountIdChoice::TypedIdRule()}) << ")";
+        why.push_back(ToolTexts::Text(ToolText::TypedAccountRule, {AccountIdChoice::TypedIdRule()}));
       }
+    }
+    if (why.empty()) why.push_back(outcome.NotOffered(asked));
+    for (const std::string& words : why) {
+      if (!words.empty()) report.Err() << " (" << words << ")";
     }
     report.Err() << "\n";
   }
