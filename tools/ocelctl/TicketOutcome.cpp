@@ -53,18 +53,17 @@ std::u16string Prefix(const std::u16string& written) {
   return colon == std::u16string::npos ? std::u16string() : written.substr(0, colon);
 }
 
-// The namespace URI of a "{namespace URI}local name" text; empty when it has none.
-std::u16string NamespaceOf(const std::u16string& text) {
-  const size_t brace = text.find(u'}');
-  return text.empty() || text.front() != u'{' || brace == std::u16string::npos ? std::u16string()
-                                                                               : text.substr(1, brace - 1);
-}
-
 }  // namespace
 
 std::u16string TicketOutcome::LocalName(const std::u16string& text) {
   const size_t brace = text.rfind(u'}');
   return text.empty() || text.front() != u'{' || brace == std::u16string::npos ? text : text.substr(brace + 1);
+}
+
+std::u16string TicketOutcome::NamespaceOf(const std::u16string& text) {
+  const size_t brace = text.find(u'}');
+  return text.empty() || text.front() != u'{' || brace == std::u16string::npos ? std::u16string()
+                                                                               : text.substr(1, brace - 1);
 }
 
 std::string TicketOutcome::Shown(const std::u16string& text) {
@@ -364,6 +363,10 @@ std::string TicketOutcome::NotOffered(const Selection& asked) const {
       return ToolTexts::Text(ToolText::NoOptionOfThatName, {WideToUtf8(written)});
     }
   }
+  return "";
+}
+
+std::string TicketOutcome::ReadBack(const Selection& asked) const {
   for (const Selection& kept : m_applied) {
     if (kept.name == asked.name) return ToolTexts::Text(ToolText::ReadsBackAs, {ShownValue(kept.value)});
   }

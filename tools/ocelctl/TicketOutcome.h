@@ -41,9 +41,11 @@ class TicketOutcome {
   // Why the driver did not take a selection, and what it expects; empty when nothing more is known.
   std::string WhyNot(const Selection& asked) const;
   // Why the driver did not take a selection whose name or option its PrintCapabilities lack (as
-  // the driver reads them: the name as written, the option by its local name), else what the
-  // preferences read back hold of it; empty when they hold nothing of it either.
+  // the driver reads them: the name as written, the option by its local name); empty when they
+  // have both.
   std::string NotOffered(const Selection& asked) const;
+  // What the preferences read back hold of a selection; empty when they hold nothing of it.
+  std::string ReadBack(const Selection& asked) const;
 
   // The value of the private property PrintingOrientationOption the ticket asks for when the
   // preferences read back give another; nullopt when it asks none or it was taken.
@@ -53,6 +55,8 @@ class TicketOutcome {
 
   // A "{namespace URI}local name" text's local name (the text itself when it has no namespace).
   static std::u16string LocalName(const std::u16string& text);
+  // A "{namespace URI}local name" text's namespace URI (empty when it has none).
+  static std::u16string NamespaceOf(const std::u16string& text);
   // A ticket's text for one report line: at most 120 characters of it.
   static std::string Shown(const std::u16string& text);
   // The value of a selection as the ticket wrote it (an option's local name after its namespace),

@@ -92,6 +92,42 @@ bool IsDecimalDigits(const std::u16string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
+using Selection = standin::UnidrvTicketProvider::Selection;
+
+// Whether a ticket's selections hold one (its name with its value).
+bool Holds(const std::vector<Selection>& kept, const Selection& asked) {
+  return std::any_of(kept.begin(), kept.end(),
+                     [&](const Selection& each) { return each.name == asked.name && each.value == asked.value; });
+}
+
+// The selections the driver reads back from the ticket with every prefix of the driver's that it
+// binds to another namespace bound to the driver's own, converted over the stored preferences;
+// none when it binds none so (or the conversion fails). A setting taken there and not in the
+// ticket as it stands is one the driver reads by its namespace.
+std::vector<Selection> ReboundApplied(PrinterTickets& tickets, std::vector<BYTE> devmode, IXMLDOMDocument2* input,
+                                      const std::vector<Selection>& written, const std::vector<Selection>& read) {
+  std::string text = PrinterTickets::Text(input).value_or("");
+  bool rebound = false;
+  for (size_t index = 0; index < written.size(); ++index) {
+    const std::u16string& name = written[index].writtenName;
+    if (read[index].name == written[index].name || name.find(u':') == std::u16string::npos) continue;
+    const std::string declaration = "xmlns:" + WideToUtf8(name.substr(0, name.find(u':'))) + "=\"";
+    const std::string from = declaration + WideToUtf8(TicketOutcome::NamespaceOf(written[index].name)) + "\"";
+    const size_t at = text.find(from);
+    if (at == std::string::npos) continue;
+    text.replace(at, from.size(), declaration + WideToUtf8(TicketOutcome::NamespaceOf(read[index].name)) + "\"");
+    rebound = true;
+  }
+  OwnedInterface<IXMLDOMDocument2> probe;
+  OwnedInterface<IXMLDOMDocument2> result = PrinterTickets::NewDocument();
+  if (!rebound || !PrinterTickets::LoadText(text, "", probe).empty() || !result ||
+      FAILED(tickets.Provider().PrintTicketToDevmode(probe.get(), devmode)) ||
+      FAILED(tickets.Provider().DevmodeToPrintTicket(devmode, result.get()))) {
+    return {};
+  }
+  return standin::UnidrvTicketProvider::Selections(result.get());
+}
+
 std::string Dpi(const std::pair<long, long>& resolution) {
   return std::to_string(resolution.first) + " x " + std::to_string(resolution.second) + " dpi";
 }
@@ -149,6 +185,7 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   OwnedInterface<IXMLDOMDocument2> input;
   const std::string loadProblem = PrinterTickets::Load(from.front(), input);
   if (!loadProblem.empty()) return report.Failure(loadProblem);
+  const std::vector<BYTE> stored = devmode;
   const HRESULT converted = tickets.Provider().PrintTicketToDevmode(input.get(), devmode);
   if (FAILED(converted)) {
     char code[16];
@@ -183,14 +220,15 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   const TicketOutcome outcome(input.get(), result.get(), [&tickets, &result](IXMLDOMDocument2* capabilities) {
     return SUCCEEDED(tickets.Provider().PrintCapabilities(result.get(), capabilities));
   });
-  // The ticket's settings under the names the driver reads them by.
-  std::vector<standin::UnidrvTicketProvider::Selection> selections;
-  for (const auto& written : standin::UnidrvTicketProvider::Selections(input.get())) {
-    selections.push_back(outcome.AsTheDriverReads(written));
-  }
+  // The ticket's settings as it binds their names, and under the names the driver reads them by.
+  const std::vector<Selection> written = standin::UnidrvTicketProvider::Selections(input.get());
+  std::vector<Selection> selections;
+  for (const Selection& each : written) selections.push_back(outcome.AsTheDriverReads(each));
+  const std::vector<Selection> rebound = ReboundApplied(tickets, stored, input.get(), written, selections);
   const bool asksBpeControl = AsksBpeControl(selections);
   bool allApplied = true;
   for (const auto& asked : selections) {
+    const Selection& asWritten = written[static_cast<size_t>(&asked - selections.data())];
     if (IsPrivateBlock(asked)) {
       // The driver keeps its own block for one that is not whole, and applies the rest.
       const std::unique_ptr<_TPrivateDm> block = WholeBlock(asked.value);
@@ -204,9 +242,8 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       }
       continue;
     }
-    const bool taken = std::any_of(applied.begin(), applied.end(), [&](const auto& kept) {
-      return kept.name == asked.name && kept.value == asked.value;
-    });
+    // The driver reads some settings by their prefix as written and others by their namespace.
+    const bool taken = Holds(applied, asked) || Holds(applied, asWritten);
     if (taken || (asksBpeControl && storedModel() != nullptr && BpeSelectionApplied(asked, *model))) continue;
     if (const std::optional<std::string> takenAs = outcome.TakenAs(asked)) {
       if (!takenAs->empty()) {
@@ -236,7 +273,13 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
     // The first of a setting the ticket gives twice is the one the driver took.
     const auto first = std::find_if(selections.begin(), selections.end(),
                                     [&asked](const auto& earlier) { return earlier.name == asked.name; });
-    if (const std::optional<std::u16string> driversName = outcome.DriversName(asked)) {
+    if (asked.name != asWritten.name && Holds(rebound, asked)) {
+      // Taken with the driver's own namespaces: the driver reads it by its namespace.
+      const std::u16string prefix = asWritten.writtenName.substr(0, asWritten.writtenName.find(u':'));
+      why.push_back(ToolTexts::Text(ToolText::ReadInItsNamespace,
+                                    {Shown(prefix), Shown(TicketOutcome::NamespaceOf(asWritten.name)),
+                                     Shown(asked.writtenName), Shown(TicketOutcome::NamespaceOf(asked.name))}));
+    } else if (const std::optional<std::u16string> driversName = outcome.DriversName(asked)) {
       why.push_back(ToolTexts::Text(ToolText::NamedWithOtherPrefix, {Shown(*driversName), Shown(asked.writtenName)}));
     } else if (asked.name == kPageColorManagement && !asksBpeControl) {
       why.push_back(ToolTexts::Text(ToolText::OnlyUnderBpeControl));
@@ -263,6 +306,7 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       }
     }
     if (why.empty()) why.push_back(outcome.NotOffered(asked));
+    if (why.back().empty()) why.back() = outcome.ReadBack(asked);
     for (const std::string& words : why) {
       if (!words.empty()) report.Err() << " (" << words << ")";
     }

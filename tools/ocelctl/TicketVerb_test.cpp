@@ -451,6 +451,21 @@ TEST_F(TicketVerbTest, ASettingIsJudgedByTheNameTheDriverReadsAndEveryRefusalSay
       {"an option in the driver's other namespace", keywords, driver, medium("ns0000:PhotographicGlossy"), kExitOk,
        "ocelctl ticket: psk:PageMediaType = PhotographicGlossy matched by its name: PhotographicGlossy\n",
        "<psf:Option name=\"psk:PhotographicGlossy\"/>"},
+      // A setting the driver reads by its namespace is not taken under another one.
+      {"a copy count, psk bound elsewhere", "urn:not-the-keywords", driver,
+       "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">3</psf:Value>"
+       "</psf:ParameterInit>",
+       kExitFailure,
+       "ocelctl ticket: not applied: psk:JobCopiesAllDocuments = 3 (the ticket binds psk to urn:not-the-keywords, "
+       "and the driver reads psk:JobCopiesAllDocuments in the namespace " +
+           keywords + " only)\n",
+       "<psf:Value xsi:type=\"xsd:integer\">1</psf:Value>"},
+      {"a paper, psk bound elsewhere", "urn:not-the-keywords", driver,
+       "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA3\"/></psf:Feature>", kExitFailure,
+       "ocelctl ticket: not applied: psk:PageMediaSize = ISOA3 (the ticket binds psk to urn:not-the-keywords, and "
+       "the driver reads psk:PageMediaSize in the namespace " +
+           keywords + " only)\n",
+       "<psf:Option name=\"psk:NorthAmericaLetter\">"},
       {"an option the printer lacks", keywords, driver, medium("psk:NoSuchMedium"), kExitFailure, noSuchMedium,
        "<psf:Option name=\"psk:Plain\"/>"},
       {"an option the printer lacks, psk bound elsewhere", "urn:not-the-keywords", driver, medium("psk:NoSuchMedium"),
@@ -468,7 +483,10 @@ TEST_F(TicketVerbTest, ASettingIsJudgedByTheNameTheDriverReadsAndEveryRefusalSay
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Plain Paper", "--set", "Account ID="}).code, kExitOk);
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Plain Paper", "--set", "Account ID=", "--set",
+                                    "Paper size=Letter", "--set", "Copies=1"})
+                  .code,
+              kExitOk);
     const std::string ticket =
         "<?xml version=\"1.0\"?><psf:PrintTicket "
         "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" xmlns:psk=\"" +

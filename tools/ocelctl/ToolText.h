@@ -136,6 +136,7 @@ enum class ToolText : unsigned {
   NoSettingOfThatName = 260,
   NoOptionOfThatName = 261,
   OnlyUnderBpeControl = 262,
+  ReadInItsNamespace = 263,
   // Usage errors and the tool's common failures.
   SeeTheUsage = 300,
   MissingVerb = 301,
