@@ -229,13 +229,13 @@ std::vector<CoreTicketPart::Selection> CoreTicketPart::Selections(IXMLDOMDocumen
     const std::u16string written = AttributeText(feature.get(), u"name");
     const auto options = Select(feature.get(), ticket, u"f:Option");
     const std::u16string option = options.empty() ? u"" : AttributeText(options.front().get(), u"name");
-    selections.push_back({written, Expanded(written, declarations), Expanded(option, declarations)});
+    selections.push_back({written, Expanded(written, declarations), Expanded(option, declarations), option});
   }
   for (const auto& parameter : Select(root.get(), ticket, u"/f:PrintTicket/f:ParameterInit")) {
     const std::u16string written = AttributeText(parameter.get(), u"name");
     const auto values = Select(parameter.get(), ticket, u"f:Value");
-    selections.push_back(
-        {written, Expanded(written, declarations), values.empty() ? u"" : TextOf(values.front().get())});
+    const std::u16string value = values.empty() ? u"" : TextOf(values.front().get());
+    selections.push_back({written, Expanded(written, declarations), value, value});
   }
   return selections;
 }

@@ -25,11 +25,13 @@ class CoreTicketPart {
   static constexpr WCHAR SchemaUri[] = u"http://www.w3.org/2001/XMLSchema";
 
   // One selection of a ticket: a feature's option or a parameter's value, each name as its
-  // namespace URI and local name ("{uri}local"), with the name as the ticket writes it.
+  // namespace URI and local name ("{uri}local"), with the name and the value as the ticket writes
+  // them (an option's name with its prefix, a parameter's value as its text).
   struct Selection {
     std::u16string writtenName;
     std::u16string name;
     std::u16string value;
+    std::u16string writtenValue;
     bool operator==(const Selection& other) const { return name == other.name && value == other.value; }
   };
 

@@ -140,10 +140,12 @@ TEST_F(CoreTicketPartTest, ListsATicketsSelectionsByNamespace) {
   EXPECT_EQ(selections[0].writtenName, u"d:Cutter");
   EXPECT_EQ(selections[0].name, u"{urn:device}Cutter");
   EXPECT_EQ(selections[0].value, u"{urn:device}On");
+  EXPECT_EQ(selections[0].writtenValue, u"d:On");
   EXPECT_EQ(selections[1].name, u"{" + kKeywords + u"}Odd\"[name]");
   EXPECT_EQ(selections[1].value, u"");
   EXPECT_EQ(selections[2].name, u"{" + kKeywords + u"}JobCopiesAllDocuments");
   EXPECT_EQ(selections[2].value, u"4");
+  EXPECT_EQ(selections[2].writtenValue, u"4");
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ IXMLDOMDocument2* UnidrvTicketProvider::NewDocument() {
 std::vector<UnidrvTicketProvider::Selection> UnidrvTicketProvider::Selections(IXMLDOMDocument2* ticket) {
   std::vector<Selection> selections;
   for (const auto& selection : unidrv::CoreTicketPart::Selections(ticket)) {
-    selections.push_back({selection.writtenName, selection.name, selection.value});
+    selections.push_back({selection.writtenName, selection.name, selection.value, selection.writtenValue});
   }
   return selections;
 }

@@ -47,6 +47,12 @@ bool HasDigits(const std::u16string& text) {
 // A ticket's name or value that can stand in a query's quotes.
 bool Quotable(const std::u16string& text) { return text.find(u'\'') == std::u16string::npos; }
 
+// The prefix of a name as written; empty when it has none.
+std::u16string Prefix(const std::u16string& written) {
+  const size_t colon = written.find(u':');
+  return colon == std::u16string::npos ? std::u16string() : written.substr(0, colon);
+}
+
 }  // namespace
 
 std::u16string TicketOutcome::LocalName(const std::u16string& text) {
@@ -54,8 +60,46 @@ std::u16string TicketOutcome::LocalName(const std::u16string& text) {
   return text.empty() || text.front() != u'{' || brace == std::u16string::npos ? text : text.substr(brace + 1);
 }
 
+std::u16string TicketOutcome::NamespaceOf(const std::u16string& text) {
+  const size_t brace = text.find(u'}');
+  return text.empty() || text.front() != u'{' || brace == std::u16string::npos ? std::u16string()
+                                                                               : text.substr(1, brace - 1);
+}
+
+std::string TicketOutcome::Shown(const std::u16string& text) {
+  constexpr size_t kShown = 120;
+  return text.size() <= kShown ? WideToUtf8(text) : WideToUtf8(text.substr(0, kShown)) + "...";
+}
+
+std::string TicketOutcome::ShownValue(const std::u16string& value) {
+  return value.empty() ? "\"\"" : Shown(LocalName(value));
+}
+
 TicketOutcome::TicketOutcome(IXMLDOMDocument2* asked, IXMLDOMDocument2* result, CapabilitiesMaker capabilities)
-    : m_asked(asked), m_result(result), m_makeCapabilities(std::move(capabilities)) {}
+    : m_asked(asked),
+      m_result(result),
+      m_applied(standin::UnidrvTicketProvider::Selections(result)),
+      m_makeCapabilities(std::move(capabilities)) {
+  for (const Selection& kept : m_applied) {
+    for (const auto& [written, name] : {std::pair{&kept.writtenName, &kept.name}, {&kept.writtenValue, &kept.value}}) {
+      const std::u16string prefix = Prefix(*written);
+      const std::u16string uri = NamespaceOf(*name);
+      if (!prefix.empty() && !uri.empty()) m_driversPrefixes.emplace(prefix, uri);
+    }
+  }
+}
+
+TicketOutcome::Selection TicketOutcome::AsTheDriverReads(const Selection& asked) const {
+  const auto driversName = [this](const std::u16string& written, const std::u16string& name) {
+    const auto bound = m_driversPrefixes.find(Prefix(written));
+    if (NamespaceOf(name).empty() || bound == m_driversPrefixes.end()) return name;
+    return u"{" + bound->second + u"}" + written.substr(bound->first.size() + 1);
+  };
+  Selection read = asked;
+  read.name = driversName(asked.writtenName, asked.name);
+  read.value = driversName(asked.writtenValue, asked.value);
+  return read;
+}
 
 std::optional<std::u16string> TicketOutcome::TextAt(IXMLDOMDocument2* document, const std::u16string& query) {
   if (document == nullptr) return std::nullopt;
@@ -187,21 +231,21 @@ std::optional<std::string> TicketOutcome::PrintingOrientationReadBack() const {
 }
 
 std::optional<std::string> TicketOutcome::TakenAs(const Selection& asked) const {
-  const std::vector<Selection> applied = standin::UnidrvTicketProvider::Selections(m_result);
-  const auto appliedValue = [&applied](const std::u16string& name) -> std::optional<std::u16string> {
-    for (const Selection& selection : applied) {
+  const auto appliedValue = [this](const std::u16string& name) -> std::optional<std::u16string> {
+    for (const Selection& selection : m_applied) {
       if (selection.name == name) return selection.value;
     }
     return std::nullopt;
   };
+  // The same option under another namespace: the driver reads an option by its local name.
+  if (const std::u16string kept = LocalName(appliedValue(asked.name).value_or(u""));
+      !kept.empty() && LocalName(asked.value) == kept) {
+    return ToolTexts::Text(ToolText::MatchedByName, {WideToUtf8(kept)});
+  }
   const std::u16string paper = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageMediaSize";
   const std::u16string taken = LocalName(appliedValue(paper).value_or(u""));
   if (IsPaper(asked)) {
     if (taken.empty()) return std::nullopt;
-    // The same paper under another namespace.
-    if (!LocalName(asked.value).empty() && LocalName(asked.value) == taken) {
-      return ToolTexts::Text(ToolText::MatchedByName, {WideToUtf8(taken)});
-    }
     const std::optional<std::pair<long, long>> wanted = PaperSizes(m_asked, LocalName(asked.value));
     if (wanted && wanted == PaperSizes(m_result, taken)) {
       return ToolTexts::Text(ToolText::MatchedBySize, {WideToUtf8(taken)});
@@ -303,4 +347,28 @@ std::string TicketOutcome::WhyNot(const Selection& asked) const {
     }
   }
   return ToolTexts::Text(ToolText::NoPaperOfThatSize, {SizeText(*sizes)});
+}
+
+std::string TicketOutcome::NotOffered(const Selection& asked) const {
+  if (IXMLDOMDocument2* capabilities = Capabilities()) {
+    const std::u16string& written = asked.writtenName;
+    if (!Quotable(written) || !TextAt(capabilities, u"/*/*[@name='" + written + u"']/@name")) {
+      return ToolTexts::Text(ToolText::NoSettingOfThatName);
+    }
+    const std::u16string feature = u"/*/psf:Feature[@name='" + written + u"']";
+    const std::u16string option = LocalName(asked.value);
+    if (!option.empty() && TextAt(capabilities, feature + u"/@name") &&
+        (!Quotable(option) ||
+         !TextAt(capabilities, feature + u"/psf:Option[substring-after(@name,':')='" + option + u"']/@name"))) {
+      return ToolTexts::Text(ToolText::NoOptionOfThatName, {WideToUtf8(written)});
+    }
+  }
+  return "";
+}
+
+std::string TicketOutcome::ReadBack(const Selection& asked) const {
+  for (const Selection& kept : m_applied) {
+    if (kept.name == asked.name) return ToolTexts::Text(ToolText::ReadsBackAs, {ShownValue(kept.value)});
+  }
+  return "";
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/ownership/OwnedInterface.h"
 #include "msxml6.h"
@@ -23,6 +25,11 @@ class TicketOutcome {
   // (made once, when a refusal needs the printer's papers).
   TicketOutcome(IXMLDOMDocument2* asked, IXMLDOMDocument2* result, CapabilitiesMaker capabilities);
 
+  // The selection under the names the driver reads: the driver matches a name that carries a
+  // prefix as written, so a prefix its own ticket writes stands for the driver's namespace of it,
+  // whatever namespace the ticket binds it to (the feature's name and its option's alike). The
+  // names of a prefix the driver does not write stay as the ticket binds them.
+  Selection AsTheDriverReads(const Selection& asked) const;
   // Whether the driver took a selection the result does not show as written: the words naming what
   // it was taken as (empty when there is nothing to name), nullopt when it was not taken.
   std::optional<std::string> TakenAs(const Selection& asked) const;
@@ -33,6 +40,12 @@ class TicketOutcome {
   std::optional<std::u16string> DriversName(const Selection& asked) const;
   // Why the driver did not take a selection, and what it expects; empty when nothing more is known.
   std::string WhyNot(const Selection& asked) const;
+  // Why the driver did not take a selection whose name or option its PrintCapabilities lack (as
+  // the driver reads them: the name as written, the option by its local name); empty when they
+  // have both.
+  std::string NotOffered(const Selection& asked) const;
+  // What the preferences read back hold of a selection; empty when they hold nothing of it.
+  std::string ReadBack(const Selection& asked) const;
 
   // The value of the private property PrintingOrientationOption the ticket asks for when the
   // preferences read back give another; nullopt when it asks none or it was taken.
@@ -42,6 +55,13 @@ class TicketOutcome {
 
   // A "{namespace URI}local name" text's local name (the text itself when it has no namespace).
   static std::u16string LocalName(const std::u16string& text);
+  // A "{namespace URI}local name" text's namespace URI (empty when it has none).
+  static std::u16string NamespaceOf(const std::u16string& text);
+  // A ticket's text for one report line: at most 120 characters of it.
+  static std::string Shown(const std::u16string& text);
+  // The value of a selection as the ticket wrote it (an option's local name after its namespace),
+  // an empty one as "".
+  static std::string ShownValue(const std::u16string& value);
 
   // The sizes (across, along) a ticket's page-resolution option gives, one side standing for both
   // when only one is given; nullopt when it gives none.
@@ -66,6 +86,9 @@ class TicketOutcome {
 
   IXMLDOMDocument2* m_asked;
   IXMLDOMDocument2* m_result;
+  // The result's selections, and the namespace of each prefix the driver writes in it.
+  std::vector<Selection> m_applied;
+  std::map<std::u16string, std::u16string> m_driversPrefixes;
   CapabilitiesMaker m_makeCapabilities;
   mutable OwnedInterface<IXMLDOMDocument2> m_capabilities;
   mutable bool m_capabilitiesTried = false;

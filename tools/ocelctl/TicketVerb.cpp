@@ -81,20 +81,51 @@ bool BpeSelectionApplied(const standin::UnidrvTicketProvider::Selection& asked, 
 const std::u16string kCopies = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}JobCopiesAllDocuments";
 const std::u16string kAccountId = u"{" + std::u16string(PrintSchemaNamespaces::Private) + u"}JobAccountID";
 
-// A ticket's text for one report line: at most 120 characters of it.
-std::string Shown(const std::u16string& text) {
-  constexpr size_t kShown = 120;
-  return text.size() <= kShown ? WideToUtf8(text) : WideToUtf8(text.substr(0, kShown)) + "...";
-}
+std::string Shown(const std::u16string& text) { return TicketOutcome::Shown(text); }
 
-// The value of a selection as the ticket wrote it (an option's local name after its namespace).
-std::string ShownValue(const std::u16string& value) { return Shown(TicketOutcome::LocalName(value)); }
+std::string ShownValue(const std::u16string& value) { return TicketOutcome::ShownValue(value); }
 
 const std::u16string kPageResolution = u"{" + std::u16string(PrintSchemaNamespaces::Keywords) + u"}PageResolution";
 
 // Whether a copy count is written as the driver reads one: decimal digits only.
 bool IsDecimalDigits(const std::u16string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+using Selection = standin::UnidrvTicketProvider::Selection;
+
+// Whether a ticket's selections hold one (its name with its value).
+bool Holds(const std::vector<Selection>& kept, const Selection& asked) {
+  return std::any_of(kept.begin(), kept.end(),
+                     [&](const Selection& each) { return each.name == asked.name && each.value == asked.value; });
+}
+
+// The selections the driver reads back from the ticket with every prefix of the driver's that it
+// binds to another namespace bound to the driver's own, converted over the stored preferences;
+// none when it binds none so (or the conversion fails). A setting taken there and not in the
+// ticket as it stands is one the driver reads by its namespace.
+std::vector<Selection> ReboundApplied(PrinterTickets& tickets, std::vector<BYTE> devmode, IXMLDOMDocument2* input,
+                                      const std::vector<Selection>& written, const std::vector<Selection>& read) {
+  std::string text = PrinterTickets::Text(input).value_or("");
+  bool rebound = false;
+  for (size_t index = 0; index < written.size(); ++index) {
+    const std::u16string& name = written[index].writtenName;
+    if (read[index].name == written[index].name || name.find(u':') == std::u16string::npos) continue;
+    const std::string declaration = "xmlns:" + WideToUtf8(name.substr(0, name.find(u':'))) + "=\"";
+    const std::string from = declaration + WideToUtf8(TicketOutcome::NamespaceOf(written[index].name)) + "\"";
+    const size_t at = text.find(from);
+    if (at == std::string::npos) continue;
+    text.replace(at, from.size(), declaration + WideToUtf8(TicketOutcome::NamespaceOf(read[index].name)) + "\"");
+    rebound = true;
+  }
+  OwnedInterface<IXMLDOMDocument2> probe;
+  OwnedInterface<IXMLDOMDocument2> result = PrinterTickets::NewDocument();
+  if (!rebound || !PrinterTickets::LoadText(text, "", probe).empty() || !result ||
+      FAILED(tickets.Provider().PrintTicketToDevmode(probe.get(), devmode)) ||
+      FAILED(tickets.Provider().DevmodeToPrintTicket(devmode, result.get()))) {
+    return {};
+  }
+  return standin::UnidrvTicketProvider::Selections(result.get());
 }
 
 std::string Dpi(const std::pair<long, long>& resolution) {
@@ -111,10 +142,12 @@ std::string TicketVerb::Usage() const {
          "each setting of the ticket that the driver did not take is named on the error stream with why\n"
          "and what the driver expects (a copy count with the copies the printer makes, a scale or a\n"
          "fit not written the driver's way, a paper of no name or size the printer has, or one given\n"
-         "across, a setting named with another prefix than the driver's, one given twice), and the\n"
-         "exit status is then 1 (a private\n"
+         "across, a setting or option of a name the printer lacks, a setting named with another prefix\n"
+         "than the driver's, one given twice, a choice the other settings rule out), and the exit\n"
+         "status is then 1. Each setting is judged by the name the driver reads: a prefix the driver\n"
+         "writes stands for its namespace, whatever namespace the ticket binds it to. A private\n"
          "settings parameter that is not a whole block of the driver's settings is not taken; the other\n"
-         "settings of the ticket still are). The colour-management\n"
+         "settings of the ticket still are. The colour-management\n"
          "control of the bpe namespace and the page colour management it carries, which the driver\n"
          "takes without writing them back, are judged by what the driver made of them. A resolution\n"
          "asked by its sizes alone takes the printer's nearest, which is then named on the standard\n"
@@ -152,6 +185,7 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   OwnedInterface<IXMLDOMDocument2> input;
   const std::string loadProblem = PrinterTickets::Load(from.front(), input);
   if (!loadProblem.empty()) return report.Failure(loadProblem);
+  const std::vector<BYTE> stored = devmode;
   const HRESULT converted = tickets.Provider().PrintTicketToDevmode(input.get(), devmode);
   if (FAILED(converted)) {
     char code[16];
@@ -166,7 +200,6 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
   }
   if (!tickets.StorePreferences(devmode)) return report.Failure(ToolTexts::Text(ToolText::PreferencesNotStored));
   const auto applied = standin::UnidrvTicketProvider::Selections(result.get());
-  const auto selections = standin::UnidrvTicketProvider::Selections(input.get());
   // The stored preferences' model, for what a ticket asks that its read-back does not show, and for
   // why a choice was not taken; opened when first needed.
   std::unique_ptr<PreferencesModel> model;
@@ -184,12 +217,18 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
     if (!reasons && storedModel() != nullptr) reasons = std::make_unique<TicketChoiceReason>(*model);
     return reasons.get();
   };
-  const bool asksBpeControl = AsksBpeControl(selections);
   const TicketOutcome outcome(input.get(), result.get(), [&tickets, &result](IXMLDOMDocument2* capabilities) {
     return SUCCEEDED(tickets.Provider().PrintCapabilities(result.get(), capabilities));
   });
+  // The ticket's settings as it binds their names, and under the names the driver reads them by.
+  const std::vector<Selection> written = standin::UnidrvTicketProvider::Selections(input.get());
+  std::vector<Selection> selections;
+  for (const Selection& each : written) selections.push_back(outcome.AsTheDriverReads(each));
+  const std::vector<Selection> rebound = ReboundApplied(tickets, stored, input.get(), written, selections);
+  const bool asksBpeControl = AsksBpeControl(selections);
   bool allApplied = true;
   for (const auto& asked : selections) {
+    const Selection& asWritten = written[static_cast<size_t>(&asked - selections.data())];
     if (IsPrivateBlock(asked)) {
       // The driver keeps its own block for one that is not whole, and applies the rest.
       const std::unique_ptr<_TPrivateDm> block = WholeBlock(asked.value);
@@ -203,9 +242,8 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
       }
       continue;
     }
-    const bool taken = std::any_of(applied.begin(), applied.end(), [&](const auto& kept) {
-      return kept.name == asked.name && kept.value == asked.value;
-    });
+    // The driver reads some settings by their prefix as written and others by their namespace.
+    const bool taken = Holds(applied, asked) || Holds(applied, asWritten);
     if (taken || (asksBpeControl && storedModel() != nullptr && BpeSelectionApplied(asked, *model))) continue;
     if (const std::optional<std::string> takenAs = outcome.TakenAs(asked)) {
       if (!takenAs->empty()) {
@@ -229,39 +267,48 @@ int TicketVerb::Convert(const Arguments& args, const CommandReport& report, std:
     allApplied = false;
     report.Err() << report.Command() << ": "
                  << ToolTexts::Text(ToolText::NotApplied, {Shown(asked.writtenName) + " = " + ShownValue(asked.value)});
+    // Why, in the first words that apply; a setting the printer lacks, or else what it reads back
+    // as, when nothing more particular is known.
+    std::vector<std::string> why;
     // The first of a setting the ticket gives twice is the one the driver took.
     const auto first = std::find_if(selections.begin(), selections.end(),
                                     [&asked](const auto& earlier) { return earlier.name == asked.name; });
-    if (const std::optional<std::u16string> driversName = outcome.DriversName(asked)) {
-      report.Err() << " ("
-                   << ToolTexts::Text(ToolText::NamedWithOtherPrefix, {Shown(*driversName), Shown(asked.writtenName)})
-                   << ")";
+    if (asked.name != asWritten.name && Holds(rebound, asked)) {
+      // Taken with the driver's own namespaces: the driver reads it by its namespace.
+      const std::u16string prefix = asWritten.writtenName.substr(0, asWritten.writtenName.find(u':'));
+      why.push_back(ToolTexts::Text(ToolText::ReadInItsNamespace,
+                                    {Shown(prefix), Shown(TicketOutcome::NamespaceOf(asWritten.name)),
+                                     Shown(asked.writtenName), Shown(TicketOutcome::NamespaceOf(asked.name))}));
+    } else if (const std::optional<std::u16string> driversName = outcome.DriversName(asked)) {
+      why.push_back(ToolTexts::Text(ToolText::NamedWithOtherPrefix, {Shown(*driversName), Shown(asked.writtenName)}));
+    } else if (asked.name == kPageColorManagement && !asksBpeControl) {
+      why.push_back(ToolTexts::Text(ToolText::OnlyUnderBpeControl));
     } else if (asked.name == kCopies) {
       const std::string most = storedModel() != nullptr ? std::to_string(model->MaxCopies()) : "";
-      report.Err() << " ("
-                   << ToolTexts::Text(IsDecimalDigits(asked.value) ? ToolText::CopiesRange : ToolText::CopiesInDigits,
-                                      {most})
-                   << ")";
-    } else if (const std::string why = outcome.WhyNot(asked); !why.empty()) {
-      report.Err() << " (" << why << ")";
+      why.push_back(
+          ToolTexts::Text(IsDecimalDigits(asked.value) ? ToolText::CopiesRange : ToolText::CopiesInDigits, {most}));
+    } else if (std::string whyNot = outcome.WhyNot(asked); !whyNot.empty()) {
+      why.push_back(std::move(whyNot));
     } else if (&*first != &asked) {
-      report.Err() << " ("
-                   << ToolTexts::Text(ToolText::GivenTwice, {Shown(asked.writtenName), ShownValue(first->value)})
-                   << ")";
-    } else if (const std::string refused =
-                   choiceReasons() != nullptr
-                       ? reasons->Of(TicketOutcome::LocalName(asked.name), TicketOutcome::LocalName(asked.value))
-                       : "";
+      why.push_back(ToolTexts::Text(ToolText::GivenTwice, {Shown(asked.writtenName), ShownValue(first->value)}));
+    } else if (std::string refused = choiceReasons() != nullptr ? reasons->Of(TicketOutcome::LocalName(asked.name),
+                                                                              TicketOutcome::LocalName(asked.value))
+                                                                : "";
                !refused.empty()) {
       // The words "ocelctl options" refuses the same choice with.
-      report.Err() << " (" << refused << ")";
+      why.push_back(std::move(refused));
     } else if (asked.name == kAccountId && storedModel() != nullptr) {
       // The account id's own rule, told with the stored preferences' model (the list is theirs).
       const AccountIdChoice::Refusal refusal = AccountIdChoice::Check(*model, asked.value);
-      if (!refusal.words.empty()) report.Err() << " (" << refusal.words << ")";
+      if (!refusal.words.empty()) why.push_back(refusal.words);
       if (refusal.typedIdRule) {
-        report.Err() << " (" << ToolTexts::Text(ToolText::TypedAccountRule, {AccountIdChoice::TypedIdRule()}) << ")";
+        why.push_back(ToolTexts::Text(ToolText::TypedAccountRule, {AccountIdChoice::TypedIdRule()}));
       }
+    }
+    if (why.empty()) why.push_back(outcome.NotOffered(asked));
+    if (why.back().empty()) why.back() = outcome.ReadBack(asked);
+    for (const std::string& words : why) {
+      if (!words.empty()) report.Err() << " (" << words << ")";
     }
     report.Err() << "\n";
   }

@@ -129,8 +129,10 @@ TEST_F(TicketVerbTest, ReadsATicketIntoThePreferencesAndNamesWhatItCouldNotApply
   EXPECT_EQ(read.code, kExitFailure);
   EXPECT_EQ(read.out, "printing preferences of LX44 stored\n");
   EXPECT_EQ(read.err,
-            "ocelctl ticket: not applied: ns0000:QXCutter = On\n"
-            "ocelctl ticket: not applied: psk:Odd\"] = x\n");
+            "ocelctl ticket: not applied: ns0000:QXCutter = On (the printer has no setting of that name; its "
+            "PrintCapabilities name its settings)\n"
+            "ocelctl ticket: not applied: psk:Odd\"] = x (the printer has no setting of that name; its "
+            "PrintCapabilities name its settings)\n");
   EXPECT_TRUE(Has(Ticket(), "xsi:type=\"xsd:integer\">4<"));
 
   // Its own ticket applies whole.
@@ -415,6 +417,90 @@ TEST_F(TicketVerbTest, EachSettingNotTakenAsWrittenIsExplained) {
   }
 }
 
+// The driver matches a name that carries a prefix as written, whatever namespace the ticket binds
+// the prefix to: each setting is judged by the name the driver reads, and every refusal says why.
+TEST_F(TicketVerbTest, ASettingIsJudgedByTheNameTheDriverReadsAndEveryRefusalSaysWhy) {
+  const std::string keywords = "http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords";
+  const std::string driver = "http://schemas.corvane.com/ocel/2006/printschema/keywords";
+  const auto medium = [](const std::string& option) {
+    return "<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"" + option + "\"/></psf:Feature>";
+  };
+  const auto accountId = [](const std::string& prefix, const std::string& value) {
+    return "<psf:ParameterInit name=\"" + prefix + ":JobAccountID\"><psf:Value xsi:type=\"xsd:string\">" + value +
+           "</psf:Value></psf:ParameterInit>";
+  };
+  const std::string noSuchMedium =
+      "ocelctl ticket: not applied: psk:PageMediaType = NoSuchMedium (the printer has no option of that name for "
+      "psk:PageMediaType; its PrintCapabilities name the options)\n";
+  const struct {
+    const char* name;
+    std::string psk;     // the namespace the ticket binds psk to
+    std::string ns0000;  // and ns0000
+    std::string content;
+    int code;
+    std::string err;
+    std::string kept;  // in the ticket of the stored preferences
+  } rows[] = {
+      {"psk bound to another namespace", "urn:not-the-keywords", driver, medium("psk:PhotographicGlossy"), kExitOk, "",
+       "<psf:Option name=\"psk:PhotographicGlossy\"/>"},
+      {"ns0000 bound to another namespace", keywords, "urn:other", accountId("ns0000", "ACME"), kExitOk, "",
+       "<psf:Value xsi:type=\"xsd:string\">ACME</psf:Value>"},
+      {"both bound to the driver's namespaces", keywords, driver,
+       medium("psk:PhotographicGlossy") + accountId("ns0000", "ACME"), kExitOk, "",
+       "<psf:Value xsi:type=\"xsd:string\">ACME</psf:Value>"},
+      {"an option in the driver's other namespace", keywords, driver, medium("ns0000:PhotographicGlossy"), kExitOk,
+       "ocelctl ticket: psk:PageMediaType = PhotographicGlossy matched by its name: PhotographicGlossy\n",
+       "<psf:Option name=\"psk:PhotographicGlossy\"/>"},
+      // A setting the driver reads by its namespace is not taken under another one.
+      {"a copy count, psk bound elsewhere", "urn:not-the-keywords", driver,
+       "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">3</psf:Value>"
+       "</psf:ParameterInit>",
+       kExitFailure,
+       "ocelctl ticket: not applied: psk:JobCopiesAllDocuments = 3 (the ticket binds psk to urn:not-the-keywords, "
+       "and the driver reads psk:JobCopiesAllDocuments in the namespace " +
+           keywords + " only)\n",
+       "<psf:Value xsi:type=\"xsd:integer\">1</psf:Value>"},
+      {"a paper, psk bound elsewhere", "urn:not-the-keywords", driver,
+       "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:ISOA3\"/></psf:Feature>", kExitFailure,
+       "ocelctl ticket: not applied: psk:PageMediaSize = ISOA3 (the ticket binds psk to urn:not-the-keywords, and "
+       "the driver reads psk:PageMediaSize in the namespace " +
+           keywords + " only)\n",
+       "<psf:Option name=\"psk:NorthAmericaLetter\">"},
+      {"an option the printer lacks", keywords, driver, medium("psk:NoSuchMedium"), kExitFailure, noSuchMedium,
+       "<psf:Option name=\"psk:Plain\"/>"},
+      {"an option the printer lacks, psk bound elsewhere", "urn:not-the-keywords", driver, medium("psk:NoSuchMedium"),
+       kExitFailure, noSuchMedium, "<psf:Option name=\"psk:Plain\"/>"},
+      {"a setting the printer lacks, ns0000 bound elsewhere", keywords, "urn:other",
+       "<psf:Feature name=\"ns0000:QXCutter\"><psf:Option name=\"ns0000:On\"/></psf:Feature>", kExitFailure,
+       "ocelctl ticket: not applied: ns0000:QXCutter = On (the printer has no setting of that name; its "
+       "PrintCapabilities name its settings)\n",
+       "<psf:Option name=\"psk:Plain\"/>"},
+      {"an empty account id given first", keywords, driver, accountId("ns0000", "") + accountId("ns0000", "B"),
+       kExitFailure,
+       "ocelctl ticket: not applied: ns0000:JobAccountID = B (the ticket gives ns0000:JobAccountID more than once; "
+       "the driver takes the first, \"\")\n",
+       "<psf:Option name=\"psk:Plain\"/>"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(RunVerb<OptionsVerb>({"LX44", "--set", "Media type=Plain Paper", "--set", "Account ID=", "--set",
+                                    "Paper size=Letter", "--set", "Copies=1"})
+                  .code,
+              kExitOk);
+    const std::string ticket =
+        "<?xml version=\"1.0\"?><psf:PrintTicket "
+        "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" xmlns:psk=\"" +
+        row.psk + "\" xmlns:ns0000=\"" + row.ns0000 +
+        "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "version=\"1\">" +
+        row.content + "</psf:PrintTicket>";
+    const Outcome read = RunVerb<TicketVerb>({"LX44", "--from", File("named.xml", ticket)});
+    EXPECT_EQ(read.code, row.code);
+    EXPECT_EQ(read.err, row.err);
+    EXPECT_TRUE(Has(Ticket(), row.kept)) << Ticket();
+  }
+}
+
 // On a port that allows the automatic rotation, the driver maps every PrintingOrientationOption
 // value but 0, 2 and 3 onto it: the value is said to be taken as what it reads back as.
 TEST_F(TicketVerbTest, APrintingOrientationTheDriverMapsIsSaidTakenAsItReadsBack) {
@@ -469,7 +555,9 @@ TEST_F(TicketVerbTest, ABpeTicketIsAppliedAndSaidToBe) {
       {"control and System", control + management("System"), kExitOk, "", "    Printer\n  * Application\n    Driver\n"},
       {"control and None", control + management("None"), kExitOk, "", "    Printer\n    Application\n  * Driver\n"},
       {"no control", management("System"), kExitFailure,
-       "ocelctl ticket: not applied: psk:PageColorManagement = System\n", "    Printer\n    Application\n  * Driver\n"},
+       "ocelctl ticket: not applied: psk:PageColorManagement = System (the driver takes it only under the bpe "
+       "namespace's JobBpeColorManagementControl)\n",
+       "    Printer\n    Application\n  * Driver\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -133,6 +133,10 @@ enum class ToolText : unsigned {
   FitToItsOwnPaper = 257,
   FitTargetUnknown = 258,
   ReadsBackAs = 259,
+  NoSettingOfThatName = 260,
+  NoOptionOfThatName = 261,
+  OnlyUnderBpeControl = 262,
+  ReadInItsNamespace = 263,
   // Usage errors and the tool's common failures.
   SeeTheUsage = 300,
   MissingVerb = 301,

@@ -120,10 +120,9 @@ std::vector<CZoruConstraintManager::TakenAway> CZoruConstraintManager::OptionsTa
     if (constraint == nullptr || constraint->ValidateConstraint(CZoruConstraint::CheckOnly) != 1) continue;
     for (auto* node = constraint->Actions().Head(); node != nullptr; node = node->next) {
       const _ACTION_INFO& action = *node->element;
-      if (action.dwActionType == eActionHideOption) {
-        takenAway.push_back({action.dwFeatureID, action.dwOptionID, OptionState::Hidden});
-      } else if (action.dwActionType == eActionDisableOption) {
-        takenAway.push_back({action.dwFeatureID, action.dwOptionID, OptionState::Disabled});
+      if (action.dwActionType == eActionHideOption || action.dwActionType == eActionDisableOption ||
+          action.dwActionType == eActionDeleteOption) {
+        takenAway.push_back({action.dwFeatureID, action.dwOptionID, action.dwActionType});
       }
     }
   }

@@ -36,14 +36,15 @@ class CZoruConstraintManager {
 
   // Runs, front to back, the constraints whose preconditions name the feature and hold.
   DWORD ExecuteConstraintsForFeature(const DWORD* featureId);
-  // An option that a constraint holding now takes away, and the state it leaves the option in
-  // (hidden or disabled).
+  // An option that a constraint holding now takes away, and the action that does it (hiding,
+  // disabling or deleting the option).
   struct TakenAway {
     DWORD featureId;
     DWORD optionId;
-    DWORD state;
+    DWORD action;
   };
-  // The options the constraints that hold now hide or disable, in the order of the constraints' ids.
+  // The options the constraints that hold now hide, disable or delete, in the order of the
+  // constraints' ids.
   std::vector<TakenAway> OptionsTakenAway();
   // The features whose option a constraint selects (or resets to the person's) when a setting it
   // reads changes: a selection made then, not a prohibition, which a later choice overrides.

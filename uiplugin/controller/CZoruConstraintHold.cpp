@@ -69,13 +69,18 @@ std::vector<CZoruConstraintHold::GivenWay> CZoruConstraintHold::Hold(const Selec
     }
     if (!changed) break;
   }
-  // The options given way stay as the constraints mark them: their selection wrote its own state
-  // over the mark. The others keep theirs (a mark made afresh would run the constraints again).
-  for (const auto& entry : m_constraints.OptionsTakenAway()) {
+  // The options given way are taken away again as the constraints take them (hidden, disabled or
+  // out of the feature): their selection wrote its own state over the mark. The others keep theirs
+  // (a mark made afresh would run the constraints again).
+  for (auto entry : m_constraints.OptionsTakenAway()) {
     const bool moved = std::any_of(givenWay.begin(), givenWay.end(), [&](const GivenWay& given) {
       return given.featureId == entry.featureId && given.asked == entry.optionId;
     });
-    if (moved) static_cast<void>(m_snapshot.SetOptionState(entry.featureId, entry.optionId, entry.state, 0));
+    constexpr DWORD kNotForced = 0;
+    if (moved) {
+      static_cast<void>(
+          m_snapshot.ExecuteConstraintOnFeature(&entry.featureId, &entry.optionId, &entry.action, &kNotForced));
+    }
   }
   return givenWay;
 }

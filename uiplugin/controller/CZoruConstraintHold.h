@@ -4,7 +4,8 @@
 // constraint hid or disabled (borderless printing on plain paper, say). A selection of an option
 // that a constraint holding now takes away gives way to the option the feature held before the
 // road selected, when the constraints allow that one, else to the feature's default; the option is
-// then marked as the constraint marks it, as the property sheets and the tool would have left it.
+// then hidden, disabled or taken out of the feature as the constraint does, as the property sheets
+// and the tool would have left it.
 #pragma once
 
 #include <windows.h>

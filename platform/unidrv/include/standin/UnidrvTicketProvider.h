@@ -26,11 +26,13 @@ namespace standin {
 class UnidrvTicketProvider {
  public:
   // A feature's option or a parameter's value of a ticket: the name as written, the name and the
-  // value each as "{namespace URI}local name" (a parameter's value as its text).
+  // value each as "{namespace URI}local name" (a parameter's value as its text), and the value as
+  // written (an option's name with its prefix).
   struct Selection {
     std::u16string writtenName;
     std::u16string name;
     std::u16string value;
+    std::u16string writtenValue;
   };
 
   // The provider over an open driver UI; null, with the plug-in's answer in *why, when the
