@@ -873,9 +873,25 @@ class PrintRoadConformanceTest : public standin::testing::FreshSystemRootTest {
     };
     const double centreAcross = centring(drawnAcross, pageAcross / factorAcross);
     const double centreAlong = centring(drawnAlong, pageAlong / factorAlong);
+    // The print verb lays a page at its size at the printable area's corner, on the next whole
+    // millimetre of the paper it is laid on (the margins taken back through the scale), in device
+    // pixels; a job printed through the devmode alone draws it at the paper's corner.
+    const bool laidByTheTool = row.language != Language::Pcl3Gui && row.modeChoice != ModeChoice::Devmode;
+    const auto pageCorner = [&](const char* name, double factor) -> double {
+      if (!laidByTheTool || !row.fitTo.empty() || factor <= 0) return 0;
+      // Without margins (within half a millimetre) it lies at the paper's corner.
+      const double onPaper = margin(name) / factor;
+      return onPaper <= 500 ? 0 : std::ceil((onPaper + 250) / 1000) * 1000 * dpi / kMicronsPerInch;
+    };
+    const double cornerAcross = pageCorner("LEFTMARGIN", factorAcross);
+    const double cornerAlong = pageCorner("TOPMARGIN", factorAlong);
     auto place = [&](LONG unscaledLeft, LONG unscaledTop, LONG unscaledRight, LONG unscaledBottom) {
-      const auto x = [&](LONG value) { return static_cast<LONG>(std::lround(value * contentAcross + centreAcross)); };
-      const auto y = [&](LONG value) { return static_cast<LONG>(std::lround(value * contentAlong + centreAlong)); };
+      const auto x = [&](LONG value) {
+        return static_cast<LONG>(std::lround((value + cornerAcross) * contentAcross + centreAcross));
+      };
+      const auto y = [&](LONG value) {
+        return static_cast<LONG>(std::lround((value + cornerAlong) * contentAlong + centreAlong));
+      };
       const LONG left = x(unscaledLeft), right = x(unscaledRight), top = y(unscaledTop), bottom = y(unscaledBottom);
       RECTL area =
           contentTurned ? RECTL{top, paperAlong - right, bottom, paperAlong - left} : RECTL{left, top, right, bottom};
@@ -1320,7 +1336,8 @@ std::vector<DrawingSetRow> DrawingSetRows() {
        {"page 1 (210 x 297 mm) is enlarged to 127 % to fit the paper (297 x 420 mm)",
         "page 2 (420 x 297 mm) is turned onto the paper (297 x 420 mm)",
         "page 3 (216 x 279 mm) is enlarged to 124 % to fit the paper (297 x 420 mm)"}});
-  // Fitted to A3 from A4: the pages as they lie on all of A4, which prints whole, enlarged with it.
+  // Fitted to A3 from A4: the pages as they lie on all of A4, which prints whole, enlarged with it;
+  // the scale told is the page's as it prints, A4's enlarging into A3's printable area included.
   rows.push_back({"fitted to A3 from A4",
                   {"--paper", "A4", "--fit-to", "A3"},
                   {},
@@ -1328,7 +1345,8 @@ std::vector<DrawingSetRow> DrawingSetRows() {
                   {p1, p2OnAllOfA4, p3OnAllOfA4},
                   "A3",
                   "A4",
-                  saidOnAllOfA4});
+                  {"page 2 (420 x 297 mm) is turned and reduced to 90 % to fit the paper (210 x 297 mm)",
+                   "page 3 (216 x 279 mm) is enlarged to 124 % to fit the paper (210 x 297 mm)"}});
   // The automatic rotation lays the A3 paper across the roll: the upright pages turn with it, P2,
   // turned onto the paper, the other way, so that it comes out upright.
   rows.push_back(

@@ -28,6 +28,7 @@
 #include "tools/ocelctl/MixedPageSizes.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/OwnOutputName.h"
+#include "tools/ocelctl/PaperRangeCheck.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
 #include "tools/ocelctl/ProgressLine.h"
@@ -35,7 +36,6 @@
 #include "tools/ocelctl/StoredJobPinCheck.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/ToolTexts.h"
-#include "tools/ocelctl/WidestPaperCheck.h"
 #include "uiplugin/bridge/DevmodeModelBridge.h"
 #include "uiplugin/controller/CZoruConfigController.h"
 #include "uiplugin/parameters/CPTPCParameter.h"
@@ -292,8 +292,9 @@ std::string PrintVerb::Usage() const {
          "list, one of the list's ids as the list writes it, and none when the list has none.\n"
          "--mode sends the job as vectors with raster pictures (vector) or as the page's raster in\n"
          "bands (raster).\n"
-         "--scale prints the page at PERCENT of its size (within the printer's range; a page wider than the\n"
-         "printer's widest paper either way round is refused); --fit-to prints it\n"
+         "--scale prints the page at PERCENT of its size (within the printer's range: a scale that makes the\n"
+         "paper smaller or longer than the printer's papers, or wider than its widest either way round, is\n"
+         "refused); --fit-to prints it\n"
          "enlarged or reduced onto the paper PAPER (a paper name as for --paper; with --paper, the page as it\n"
          "lies on that paper, else each page fitted to PAPER by itself); --borderless prints\n"
          "without margins; --cutter cuts the roll after the page or not; --rotate turns the page by the\n"
@@ -302,7 +303,10 @@ std::string PrintVerb::Usage() const {
          "last page first (the copies are set after a QuickSet, whose own count does not replace them,\n"
          "and before the other settings: the order their collation selects gives way to the one named).\n"
          "A page that does not fit the paper is turned onto it, or reduced to fit, and said so; a paper\n"
-         "longer than a job's settings hold (3276.7 mm) is refused.\n"
+         "longer than a job's settings hold (3276.7 mm) is refused. A page printed at its size lies at the\n"
+         "top left corner of the paper's printable area when that area holds it whole, as an application's\n"
+         "page does (turned onto the paper when only so); a larger one lies at the paper's corner, and\n"
+         "for one smaller than the paper its edges falling under the margins are said.\n"
          "--store keeps the job in the printer: off prints it only, print-and-store prints and keeps it,\n"
          "store-only keeps it without printing, pin keeps it until the PIN is typed at the printer;\n"
          "--pin gives that PIN (4 digits, the first not 0), with --store pin only.\n"
@@ -400,8 +404,8 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   std::unique_ptr<standin::RenderHost> host = standin::RenderHost::Open(Utf8ToWide(*printerName), error);
   if (!host) return report.Failure(ToolTexts::Text(ToolText::CannotRender, {*printerName, error}));
   const SIZEL paper = host->PaperMicrometres(devmode);
-  WidestPaperCheck widestPaper(*printerName);
-  if (const std::string wide = widestPaper.Scaled(paper, settings); !wide.empty()) {
+  PaperRangeCheck paperRange(*printerName);
+  if (const std::string wide = paperRange.Scaled(paper, settings); !wide.empty()) {
     return report.Failure(wide);
   }
   // A picture comes at its own size; the pages are laid on the paper below, a picture fitted inside
@@ -435,13 +439,14 @@ int PrintVerb::Print(const Arguments& args, const CommandReport& report, std::os
   // a second time is turned onto the paper the other way.
   standin::RenderJobResult result;
   options.refusal = [&](const std::vector<standin::RenderEscape>& answers) {
-    const std::string wide = widestPaper.Turned(paper, settings, answers);
+    const std::string wide = paperRange.Turned(paper, settings, answers);
     if (!wide.empty()) return wide;
+    if (std::string outside = paperRange.OutsideRange(paper, answers); !outside.empty()) return outside;
     how.paperTurnedAfter = rotatesAutomatically && RollFitWarning::QuarterTurns(answers) == 1;
     how.printable = result.printableOnPaper;
-    // Fitted to the paper printed on, a page is enlarged or reduced a second time with that paper
-    // into its printable area: what is told is the page's size as it prints.
-    how.printedFactor = how.fitEveryPage ? result.paperPrinted : 1;
+    // The paper is enlarged or reduced as it prints (by the scale, or into the printable area of the
+    // paper it is fitted to), and the page with it: what is told is the page's size as it prints.
+    how.printedFactor = result.paperPrinted;
     arrangement = MixedPageSizes::Arrange(*document, RollFitWarning::PageOfPaper(paper, answers), pages, how);
     for (const std::string& line : arrangement.told) report.Err() << report.Command() << ": " << line << "\n";
     return std::string();

@@ -31,6 +31,7 @@ constexpr DWORD kThreeQuarterTurn = 6;
 // How the page is sized (2: fitted to another paper) and that paper, in tenths of a millimetre.
 constexpr size_t kScaleMode = 8;
 constexpr DWORD kFitToMedia = 2;
+constexpr size_t kScalingPercentage = 24;
 constexpr size_t kMediaWidth = 28;
 constexpr size_t kMediaLength = 32;
 constexpr LONG kMicrometresPerMediaUnit = 100;
@@ -88,6 +89,12 @@ SIZEL RollFitWarning::PrintedPaper(SIZEL paper, const std::vector<standin::Rende
               static_cast<LONG>(At(*record, kMediaLength)) * kMicrometresPerMediaUnit};
   if (media.cx <= 0 || media.cy <= 0) return paper;
   return LaidAs(media, paper);
+}
+
+std::optional<LONG> RollFitWarning::ScalePercent(const std::vector<standin::RenderEscape>& answers) {
+  const std::vector<BYTE>* record = JobData(answers);
+  if (record == nullptr || At(*record, kScaleMode) == kFitToMedia) return std::nullopt;
+  return static_cast<LONG>(At(*record, kScalingPercentage));
 }
 
 SIZEL RollFitWarning::PageOfPaper(SIZEL paper, const std::vector<standin::RenderEscape>& answers) {

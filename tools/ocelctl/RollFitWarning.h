@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ class RollFitWarning {
   // The paper printed on, micrometres, as the devmode lays it: the paper the job-data answer fits
   // the page to, else the devmode's own.
   static SIZEL PrintedPaper(SIZEL paper, const std::vector<standin::RenderEscape>& answers);
+
+  // The percentage the job-data answer prints the paper at; none when it fits the page to another
+  // paper or the driver did not answer.
+  static std::optional<LONG> ScalePercent(const std::vector<standin::RenderEscape>& answers);
 
   // The page of the paper, micrometres, as the devmode lays it: an oversize paper's own size (its
   // margins lie outside it, as the job-data answer says), else the paper.

@@ -137,6 +137,12 @@ enum class ToolText : unsigned {
   NoOptionOfThatName = 261,
   OnlyUnderBpeControl = 262,
   ReadInItsNamespace = 263,
+  // Where a page at its size lies, and which scales the printer's papers hold.
+  PageUnderTheMargins = 280,
+  PagesUnderTheMargins = 281,
+  ScaledPaperOutsideRange = 282,
+  ScalesThatFit = 283,
+  NoScaleFits = 284,
   // Usage errors and the tool's common failures.
   SeeTheUsage = 300,
   MissingVerb = 301,

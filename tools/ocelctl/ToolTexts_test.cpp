@@ -141,6 +141,17 @@ TEST_F(GermanUiTest, TheToolSpeaksGermanWithDecimalCommas) {
        kExitOk,
        {"Seite 1 (914 x 1200 mm) wird auf 20 % verkleinert, damit sie auf das Papier (210 x 297 mm) passt\n",
         "1 Seite gedruckt, "}},
+      // A page at its size larger than the part of the paper that prints, and a scale that takes the
+      // paper out of the printer's range.
+      {{"print", File("seite.txt", "units mm\npage 200 290\n"), "--printer", "P", "--paper", "A4", "--output",
+        "/dev/null"},
+       kExitOk,
+       {"Seite 1 (200 x 290 mm) ist größer als der Teil des Papiers, der gedruckt wird (180 x 267 mm): ihre Kanten "
+        "fallen unter die Ränder des Druckers und werden nicht gedruckt\n"}},
+      {{"print", samples + "/text-page.txt", "--printer", "P", "--paper", "A3", "--scale", "25"},
+       kExitFailure,
+       {"das Papier (297,0 x 420,0 mm) ist bei 25 % 74,2 x 105,0 mm groß, außerhalb der Papiere, die der Drucker "
+        "nimmt (76,2 x 139,7 mm bis 1117,6 x 3276,7 mm); Skalierungen von 34 bis 376 % halten es darin\n"}},
       {{"ticket", "P", "--from", across},
        kExitFailure,
        {"ocelctl ticket: nicht übernommen: psk:PageMediaSize = A2Quer (seine Größen sind quer angegeben (594,0 x "
