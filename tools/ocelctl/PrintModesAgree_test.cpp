@@ -111,38 +111,14 @@ long HeaderNumber(const streamread::JobStreamReadBack& back, const char* name) {
 std::map<DWORD, RECTL> Marks(const std::string& stream, std::vector<std::string>& faults) {
   const streamread::JobStreamReadBack back = streamread::ReadJobStream(stream);
   faults.insert(faults.end(), back.faults.begin(), back.faults.end());
-  std::map<DWORD, RECTL> marks;
   if (back.pages.size() != 1) {
     faults.push_back(std::to_string(back.pages.size()) + " pages in the stream");
-    return marks;
+    return {};
   }
-  const long dpi = HeaderNumber(back, "RESOLUTION");
-  streamread::PageSurface surface;
   // Far enough for every paper of the table at its resolution; the marks never overlap, so the
   // paper under each is white.
-  surface.width = surface.height = 1 << 20;
-  surface.pixel = [](LONG, LONG) { return DWORD{0xFFFFFF}; };
-  // A fill lays one colour over millions of pixels in a row: the last colour's rectangle is kept at
-  // hand rather than looked up for each.
-  DWORD lastColour = 0xFFFFFF & kColourBits;
-  RECTL* lastArea = nullptr;
-  surface.lay = [&marks, &lastColour, &lastArea](LONG x, LONG y, DWORD colour) {
-    colour &= kColourBits;
-    if (colour == (0xFFFFFF & kColourBits)) return;
-    if (colour != lastColour || lastArea == nullptr) {
-      const auto [at, added] = marks.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
-      lastColour = colour;
-      lastArea = &at->second;
-      if (added) return;
-    }
-    RECTL& area = *lastArea;
-    if (x < area.left) area.left = x;
-    if (y < area.top) area.top = y;
-    if (x >= area.right) area.right = x + 1;
-    if (y >= area.bottom) area.bottom = y + 1;
-  };
-  streamread::LayPage(back.pages.front(), dpi, kColourBits, faults, surface);
-  return marks;
+  return streamread::LaidPageInk(back.pages.front(), HeaderNumber(back, "RESOLUTION"), SIZE{1 << 20, 1 << 20},
+                                 kColourBits, faults);
 }
 
 std::string Describe(const std::map<DWORD, RECTL>& marks) {
@@ -216,17 +192,12 @@ TEST_F(PrintModesAgreeTest, APictureWithTransparencyCoversWithItsOpaquePixelsInB
   // The pixels of the page's top left corner, both fixtures inside it.
   constexpr LONG kWidth = 1000, kHeight = 700;
   const auto laid = [&](const std::string& stream) {
-    std::vector<DWORD> pixels(size_t{kWidth} * kHeight, 0xFFFFFF & kColourBits);
     const streamread::JobStreamReadBack back = streamread::ReadJobStream(stream);
     EXPECT_EQ(1u, back.pages.size());
-    if (back.pages.size() != 1) return pixels;
-    streamread::PageSurface surface;
-    surface.width = kWidth;
-    surface.height = kHeight;
-    surface.pixel = [&](LONG x, LONG y) { return pixels[size_t(y) * kWidth + x]; };
-    surface.lay = [&](LONG x, LONG y, DWORD colour) { pixels[size_t(y) * kWidth + x] = colour & kColourBits; };
+    if (back.pages.size() != 1) return std::vector<DWORD>(size_t{kWidth} * kHeight, 0xFFFFFF & kColourBits);
     std::vector<std::string> faults;
-    streamread::LayPage(back.pages.front(), HeaderNumber(back, "RESOLUTION"), kColourBits, faults, surface);
+    std::vector<DWORD> pixels = streamread::LaidPagePixels(back.pages.front(), HeaderNumber(back, "RESOLUTION"),
+                                                           SIZE{kWidth, kHeight}, kColourBits, faults);
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
     return pixels;
   };
@@ -661,15 +632,7 @@ LaidPage Lay(const std::string& stream, std::vector<std::string>& faults) {
     faults.push_back("the header announces no printable area");
     return laid;
   }
-  laid.pixels.assign(size_t(laid.width) * size_t(laid.height), 0xFFFFFF & kColourBits);
-  streamread::PageSurface surface;
-  surface.width = laid.width;
-  surface.height = laid.height;
-  surface.pixel = [&laid](LONG x, LONG y) { return laid.pixels[size_t(y) * size_t(laid.width) + size_t(x)]; };
-  surface.lay = [&laid](LONG x, LONG y, DWORD colour) {
-    laid.pixels[size_t(y) * size_t(laid.width) + size_t(x)] = colour & kColourBits;
-  };
-  streamread::LayPage(back.pages.front(), dpi, kColourBits, faults, surface);
+  laid.pixels = streamread::LaidPagePixels(back.pages.front(), dpi, SIZE{laid.width, laid.height}, kColourBits, faults);
   return laid;
 }
 

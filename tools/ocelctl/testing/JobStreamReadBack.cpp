@@ -532,6 +532,29 @@ void LayRow(const langtest::RasterBlock& block, POINTL start, const std::vector<
   }
 }
 
+// The smallest rectangle holding each colour laid. A fill lays one colour over millions of pixels
+// in a row, so the last colour's rectangle is kept at hand rather than looked up for each.
+class InkAreas {
+ public:
+  void Add(LONG x, LONG y, DWORD colour) {
+    if (last_ == nullptr || colour != lastColour_) {
+      const auto [found, added] = areas_.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
+      last_ = &found->second;
+      lastColour_ = colour;
+      if (added) return;
+    }
+    RECTL& area = *last_;
+    area =
+        RECTL{std::min(area.left, x), std::min(area.top, y), std::max(area.right, x + 1), std::max(area.bottom, y + 1)};
+  }
+  std::map<DWORD, RECTL> Areas() && { return std::move(areas_); }
+
+ private:
+  std::map<DWORD, RECTL> areas_;
+  RECTL* last_ = nullptr;
+  DWORD lastColour_ = 0;
+};
+
 }  // namespace
 
 void LayPageRaster(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults,
@@ -565,31 +588,39 @@ void LayPage(const PageReadBack& page, long dpi, DWORD colourBits, std::vector<s
 
 std::map<DWORD, RECTL> LaidPageInk(const PageReadBack& page, long dpi, SIZE pixels, DWORD colourBits,
                                    std::vector<std::string>& faults) {
-  std::map<DWORD, RECTL> ink;
+  InkAreas ink;
   PageSurface surface;
   surface.width = pixels.cx;
   surface.height = pixels.cy;
   surface.pixel = [](LONG, LONG) { return DWORD{0xFFFFFF}; };
   surface.lay = [&ink, colourBits](LONG x, LONG y, DWORD colour) {
-    if ((colour & colourBits) == colourBits) return;
-    const auto [found, added] = ink.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
-    RECTL& area = found->second;
-    area =
-        RECTL{std::min(area.left, x), std::min(area.top, y), std::max(area.right, x + 1), std::max(area.bottom, y + 1)};
+    if ((colour & colourBits) != colourBits) ink.Add(x, y, colour);
   };
   LayPage(page, dpi, colourBits, faults, surface);
-  return ink;
+  return std::move(ink).Areas();
+}
+
+std::vector<DWORD> LaidPagePixels(const PageReadBack& page, long dpi, SIZE pixels, DWORD colourBits,
+                                  std::vector<std::string>& faults) {
+  const size_t width = static_cast<size_t>(std::max<LONG>(pixels.cx, 0));
+  std::vector<DWORD> laid(width * static_cast<size_t>(std::max<LONG>(pixels.cy, 0)), 0xFFFFFF & colourBits);
+  PageSurface surface;
+  surface.width = pixels.cx;
+  surface.height = pixels.cy;
+  surface.pixel = [&laid, width](LONG x, LONG y) {
+    return laid[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+  };
+  surface.lay = [&laid, width, colourBits](LONG x, LONG y, DWORD colour) {
+    laid[static_cast<size_t>(y) * width + static_cast<size_t>(x)] = colour & colourBits;
+  };
+  LayPage(page, dpi, colourBits, faults, surface);
+  return laid;
 }
 
 std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults) {
-  std::map<DWORD, RECTL> ink;
-  LayPageRaster(page, colourBits, faults, [&ink](LONG x, LONG y, DWORD colour) {
-    const auto [area, added] = ink.try_emplace(colour, RECTL{x, y, x + 1, y + 1});
-    if (added) return;
-    area->second = {std::min(area->second.left, x), std::min(area->second.top, y), std::max(area->second.right, x + 1),
-                    std::max(area->second.bottom, y + 1)};
-  });
-  return ink;
+  InkAreas ink;
+  LayPageRaster(page, colourBits, faults, [&ink](LONG x, LONG y, DWORD colour) { ink.Add(x, y, colour); });
+  return std::move(ink).Areas();
 }
 
 std::string WithJobIdentityMasked(std::string stream) {

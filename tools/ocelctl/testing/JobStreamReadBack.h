@@ -121,4 +121,9 @@ void LayPage(const PageReadBack& page, long dpi, DWORD colourBits, std::vector<s
 std::map<DWORD, RECTL> LaidPageInk(const PageReadBack& page, long dpi, SIZE pixels, DWORD colourBits,
                                    std::vector<std::string>& faults);
 
+// The page as LayPage lays it on a white page of the given pixels: row after row, each pixel's colour
+// with the bits of the mask only.
+std::vector<DWORD> LaidPagePixels(const PageReadBack& page, long dpi, SIZE pixels, DWORD colourBits,
+                                  std::vector<std::string>& faults);
+
 }  // namespace streamread
