@@ -136,6 +136,101 @@ TEST(PdfJobReaderTest, GlyphsOfAFontInTheFileAreFilledOutlines) {
   EXPECT_NEAR(top->y, 50 - 36.5, 2);
 }
 
+// Each render mode of a glyph, inside a square clip and followed by a green fill: filled red,
+// stroked blue with the graphics state's pen as a path is stroked, both, neither; the clip modes
+// clip what follows the text object to the glyph's outline within the clip in force, until the
+// graphics state is restored. A font the file does not carry is stroked and clipped by its
+// substitute's outlines and, when only filled, still drawn as text.
+TEST(PdfJobReaderTest, TextIsFilledStrokedAndClippedAsItsRenderModeSays) {
+  const standin::StrokeStyle pen{2, standin::LineCap::Round, standin::LineJoin::Round, 10, {3, 1}};
+  constexpr standin::PageColor kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0};
+  for (const char* font : {"F2", "F1"}) {
+    for (int mode = 0; mode < 8; ++mode) {
+      const std::string where = std::string(font) + " mode " + std::to_string(mode);
+      const std::string content = "q 0 0 80 80 re W n 1 0 0 rg 0 0 1 RG 2 w 1 J 1 j [3 1] 0 d BT /" +
+                                  std::string(font) + " 50 Tf " + std::to_string(mode) +
+                                  " Tr 10 50 Td (A) Tj ET 0 1 0 rg 0 0 100 100 re f Q 0 1 0 rg 0 0 5 5 re f\n";
+      std::string error;
+      auto document = ReadJob(jobinputtest::OnePagePdf(100, 100, content, standin::DefaultFontFile()), error);
+      ASSERT_NE(document, nullptr) << error;
+      const standin::Page& page = document->PageAt(0);
+      const bool fills = mode % 4 == 0 || mode % 4 == 2, strokes = mode % 4 == 1 || mode % 4 == 2, clips = mode >= 4;
+      const bool asText = fills && !strokes && std::string(font) == "F1";
+      // The glyph's records, then the green fill over the page, then the square after the restore.
+      ASSERT_EQ(page.records.size(), (fills ? 1u : 0u) + (strokes ? 1u : 0u) + 2u) << where;
+      const standin::PagePath* glyph = nullptr;
+      size_t next = 0;
+      if (fills && asText) {
+        const auto* text = std::get_if<standin::TextRecord>(&page.records[next++].drawing);
+        ASSERT_NE(text, nullptr) << where;
+        EXPECT_EQ(text->color, kRed) << where;
+      } else if (fills) {
+        const auto* fill = std::get_if<standin::FillRecord>(&page.records[next++].drawing);
+        ASSERT_NE(fill, nullptr) << where;
+        EXPECT_EQ(fill->color, kRed) << where;
+        glyph = &fill->path;
+      }
+      if (strokes) {
+        const auto* stroke = std::get_if<standin::StrokeRecord>(&page.records[next++].drawing);
+        ASSERT_NE(stroke, nullptr) << where;
+        EXPECT_EQ(stroke->color, kBlue) << where;
+        EXPECT_EQ(stroke->style, pen) << where;
+        if (glyph != nullptr) {
+          EXPECT_EQ(stroke->path, *glyph) << where << ": the stroke follows the fill's outline";
+        }
+        glyph = &stroke->path;
+      }
+      for (size_t i = 0; i < next; ++i) EXPECT_EQ(page.records[i].clip, 0) << where;
+      const standin::PageRecord& green = page.records[next];
+      EXPECT_EQ(std::get<standin::FillRecord>(green.drawing).color, kGreen) << where;
+      EXPECT_EQ(page.records[next + 1].clip, -1) << where << ": the square after the restore";
+      ASSERT_EQ(page.clips.size(), clips ? 2u : 1u) << where;
+      if (!clips) {
+        EXPECT_EQ(green.clip, 0) << where;
+        continue;
+      }
+      EXPECT_EQ(green.clip, 1) << where;
+      EXPECT_EQ(page.clips[1].parent, 0) << where << ": within the square clip";
+      const standin::PagePath& outline = page.clips[1].path.path;
+      EXPECT_EQ(page.clips[1].path.rule, standin::FillRule::Winding) << where;
+      ASSERT_GT(outline.points.size(), 6u) << where;
+      if (glyph != nullptr) {
+        EXPECT_EQ(outline, *glyph) << where << ": the clip is the drawn outline";
+      }
+      // A capital A from x = 10 on the baseline at y = 50 (y downwards), about 36 points high.
+      const auto [top, bottom] =
+          std::minmax_element(outline.points.begin(), outline.points.end(), [](auto& a, auto& b) { return a.y < b.y; });
+      EXPECT_NEAR(bottom->y, 50, 0.5) << where;
+      EXPECT_NEAR(top->y, 50 - 36.5, 2) << where;
+    }
+  }
+}
+
+// The outlines of all the glyphs a text object shows in a clip mode make one clip at its end, the
+// modes of its strings mixed; a glyph without an outline (a space) shown in a clip mode clips all.
+TEST(PdfJobReaderTest, TheClipOfATextObjectIsAllItsGlyphsInAClipMode) {
+  struct Case {
+    const char* text;
+    size_t figures;  // closed figures of the clip
+  } cases[] = {
+      {"7 Tr (AV) Tj", 3},
+      {"7 Tr (A) Tj 0 Tr (V) Tj 5 Tr (A) Tj", 4},
+      {"7 Tr ( ) Tj", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string content = std::string("BT /F2 50 Tf 10 50 Td ") + c.text + " ET 0 0 100 100 re f\n";
+    std::string error;
+    auto document = ReadJob(jobinputtest::OnePagePdf(100, 100, content, standin::DefaultFontFile()), error);
+    ASSERT_NE(document, nullptr) << error;
+    const standin::Page& page = document->PageAt(0);
+    ASSERT_EQ(page.clips.size(), 1u) << c.text;
+    EXPECT_EQ(page.records.back().clip, 0) << c.text;
+    const std::vector<standin::PathVerb>& verbs = page.clips[0].path.path.verbs;
+    EXPECT_EQ(static_cast<size_t>(std::count(verbs.begin(), verbs.end(), standin::PathVerb::Close)), c.figures)
+        << c.text;
+  }
+}
+
 TEST(PdfJobReaderTest, PlaysOntoTheSurface) {
   std::string error;
   auto document = ReadJob(jobinputtest::OnePagePdf(20, 10, "1 1 1 rg 0 0 20 10 re f 1 0 0 rg 2 2 4 4 re f\n"), error);

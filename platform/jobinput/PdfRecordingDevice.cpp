@@ -135,6 +135,8 @@ void PdfRecordingDevice::startPage(int, GfxState* state, XRef*) {
   m_saved.clear();
   m_groups.clear();
   m_transparent = PageBox{};
+  m_textClip = standin::PagePath{};
+  m_clipsText = false;
 }
 
 void PdfRecordingDevice::NoteTransparency(GfxState* state, double alpha, const PageBox& box) {
@@ -170,8 +172,9 @@ void PdfRecordingDevice::fill(GfxState* state) { AddFill(state, standin::FillRul
 
 void PdfRecordingDevice::eoFill(GfxState* state) { AddFill(state, standin::FillRule::Alternate); }
 
-void PdfRecordingDevice::stroke(GfxState* state) {
-  standin::PagePath path = PathOf(state);
+void PdfRecordingDevice::stroke(GfxState* state) { AddStroke(state, PathOf(state)); }
+
+void PdfRecordingDevice::AddStroke(GfxState* state, standin::PagePath path) {
   if (path.Empty()) return;
   GfxRGB rgb;
   state->getStrokeRGB(&rgb);
@@ -235,9 +238,33 @@ bool PdfRecordingDevice::tilingPatternFill(GfxState*, Gfx* gfx, Catalog*, GfxTil
   return true;
 }
 
+void PdfRecordingDevice::beginTextObject(GfxState*) {
+  m_textClip = standin::PagePath{};
+  m_clipsText = false;
+}
+
+// The glyphs a text object showed in a clip mode clip what follows it, within the clip in force.
+void PdfRecordingDevice::endTextObject(GfxState*) {
+  if (!m_clipsText) return;
+  std::string error;
+  standin::PagePath outlines = std::move(m_textClip);
+  m_textClip = standin::PagePath{};
+  m_clipsText = false;
+  if (Failed() || !DrawsThePage()) return;
+  if (!m_page.AddClip(standin::ClipPath{std::move(outlines), standin::FillRule::Winding}, m_clip, m_clip, error)) {
+    Fail(error);
+  }
+}
+
+// The render mode's low bits: 0 fill, 1 stroke, 2 fill and stroke, 3 neither; 4 adds the clip.
 void PdfRecordingDevice::drawChar(GfxState* state, double x, double y, double, double, double originX, double originY,
                                   CharCode code, int, const Unicode* u, int uLen) {
-  if (Failed() || (state->getRender() & 3) == 3) return;  // invisible text
+  const int render = state->getRender();
+  bool fills = (render & 3) == 0 || (render & 3) == 2;
+  const bool strokes = (render & 3) == 1 || (render & 3) == 2;
+  const bool clips = (render & 4) != 0;
+  if (Failed() || (!fills && !strokes && !clips)) return;  // invisible text
+  if (clips) m_clipsText = true;
   const std::shared_ptr<GfxFont>& font = state->getFont();
   if (!font) return;
   double x0 = 0, y0 = 0, m11 = 0, m12 = 0, m21 = 0, m22 = 0;
@@ -252,19 +279,28 @@ void PdfRecordingDevice::drawChar(GfxState* state, double x, double y, double, d
       std::fabs(m12) < 1e-6 && std::fabs(m21) < 1e-6 && m11 > 0 && m22 < 0 && std::fabs(m11 + m22) < 1e-3 * m11;
   // A glyph lies within its em square of the origin, a substitute's text within a few.
   const double em = std::hypot(m21, m22);
-  NoteTransparency(state, state->getFillOpacity(),
-                   PageBox{x0 - em, y0 - 2 * em, x0 + em * (2 + std::max(uLen, 1)), y0 + em});
-  if (!m_glyphs->Embedded(font, m_xref) && upright && uLen > 0) {
-    // A font the file does not carry: text in the machine's font for it.
+  if (fills) {
+    NoteTransparency(state, state->getFillOpacity(),
+                     PageBox{x0 - em, y0 - 2 * em, x0 + em * (2 + std::max(uLen, 1)), y0 + em});
+  }
+  if (fills && !strokes && !m_glyphs->Embedded(font, m_xref) && upright && uLen > 0) {
+    // A font the file does not carry, only filled: text in the machine's font for it.
     Add(standin::TextRecord{Utf8Of(u, uLen), m_glyphs->SubstituteFile(font, m_xref), -m22, {x0, y0}, ColorOf(rgb)});
-    return;
+    if (!clips) return;
+    fills = false;
   }
   standin::PagePath outline;
   if (!m_glyphs->Outline(font, m_xref, code, u, uLen, outline) || outline.Empty()) return;
   for (standin::PagePoint& p : outline.points) {
     p = standin::PagePoint{x0 + m11 * p.x + m21 * p.y, y0 + m12 * p.x + m22 * p.y};
   }
-  Add(standin::FillRecord{std::move(outline), standin::FillRule::Winding, ColorOf(rgb)});
+  // Outlines beyond the points the page may still hold are not kept: the clip is refused at the end.
+  if (clips && m_textClip.points.size() <= m_page.PointsLeft()) {
+    m_textClip.verbs.insert(m_textClip.verbs.end(), outline.verbs.begin(), outline.verbs.end());
+    m_textClip.points.insert(m_textClip.points.end(), outline.points.begin(), outline.points.end());
+  }
+  if (fills) Add(standin::FillRecord{outline, standin::FillRule::Winding, ColorOf(rgb)});
+  if (strokes) AddStroke(state, std::move(outline));
 }
 
 std::shared_ptr<standin::PageImage> PdfRecordingDevice::ReadImage(Stream* str, int width, int height,

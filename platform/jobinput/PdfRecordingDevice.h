@@ -1,7 +1,9 @@
 // poppler's output device that records a page instead of drawing it: paths filled and stroked in
 // their colours, clip paths as a stack that follows the graphics state, pictures decoded to RGB
 // with their masks, and glyphs as text in a machine font or, for fonts the file carries, as their
-// outlines filled as paths. Coordinates arrive in points with y downwards (upsideDown).
+// outlines filled as paths. Text is drawn in its render mode: filled, stroked as a path is, both,
+// not at all, and in the clip modes its glyphs' outlines clip what follows the text object.
+// Coordinates arrive in points with y downwards (upsideDown).
 #pragma once
 
 #include <OutputDev.h>
@@ -57,6 +59,8 @@ class PdfRecordingDevice : public OutputDev {
   void eoClip(GfxState* state) override;
   void clipToStrokePath(GfxState* state) override;
 
+  void beginTextObject(GfxState* state) override;
+  void endTextObject(GfxState* state) override;
   void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                 CharCode code, int nBytes, const Unicode* u, int uLen) override;
 
@@ -83,6 +87,8 @@ class PdfRecordingDevice : public OutputDev {
   void Fail(const std::string& failure);
   void AddClip(GfxState* state, standin::FillRule rule);
   void AddFill(GfxState* state, standin::FillRule rule);
+  // A path stroked with the graphics state's pen.
+  void AddStroke(GfxState* state, standin::PagePath path);
   std::shared_ptr<standin::PageImage> ReadImage(Stream* str, int width, int height, GfxImageColorMap* colorMap);
   // Alpha of a mask image resampled to width x height; false when it cannot be read.
   bool ReadMask(Stream* maskStr, int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap, bool invert,
@@ -110,4 +116,8 @@ class PdfRecordingDevice : public OutputDev {
   std::string m_failure;
   PageBox m_transparent;
   std::unique_ptr<GlyphOutliner> m_glyphs;
+  // The outlines of the glyphs the text object shows in a clip mode, and whether it showed any:
+  // they clip what follows it once it ends.
+  standin::PagePath m_textClip;
+  bool m_clipsText = false;
 };
