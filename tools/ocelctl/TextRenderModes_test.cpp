@@ -101,14 +101,8 @@ Ink CountInk(const std::string& stream, std::vector<std::string>& faults) {
   }
   // A letter sheet at the resolution.
   constexpr LONG kWidth = 17 * kDpi / 2, kHeight = 11 * kDpi;
-  std::vector<DWORD> pixels(size_t{kWidth} * kHeight, kWhite);
-  streamread::PageSurface surface;
-  surface.width = kWidth;
-  surface.height = kHeight;
-  surface.pixel = [&](LONG x, LONG y) { return pixels[size_t(y) * kWidth + size_t(x)]; };
-  surface.lay = [&](LONG x, LONG y, DWORD colour) { pixels[size_t(y) * kWidth + size_t(x)] = colour & kColourBits; };
-  streamread::LayPage(back.pages.front(), kDpi, kColourBits, faults, surface);
-  for (const DWORD pixel : pixels) {
+  for (const DWORD pixel :
+       streamread::LaidPagePixels(back.pages.front(), kDpi, SIZE{kWidth, kHeight}, kColourBits, faults)) {
     if (pixel == kRed)
       ++counts.red;
     else if (pixel == kBlue)
