@@ -177,7 +177,12 @@ void RegistryStore::Step(const char* sql) {
 void RegistryStore::EndHeldRead() {
   if (!m_heldRead) return;
   m_heldRead = false;
-  if (sqlite3_exec(m_db, kCommit, nullptr, nullptr, nullptr) != SQLITE_OK) RollBack();
+  // The commit prepared once: a command ends a held read after most of its calls.
+  try {
+    Step(kCommit);
+  } catch (...) {
+    RollBack();
+  }
 }
 
 void RegistryStore::RollBack() {
