@@ -36,6 +36,22 @@ struct ReadingEnds {
   ~ReadingEnds() { reading = false; }
 };
 
+// Every process's first read of the database goes through the whole write-ahead log, so the log is
+// copied into the database once a commit leaves it this long, and cut to nothing rather than
+// written again from its start: a write on a full disk then needs room the disk lacks and fails,
+// where writing over the log's old frames would succeed.
+constexpr int kLogPagesBeforeCheckpoint = 128;
+
+int CheckpointALongLog(void*, sqlite3* db, const char* schema, int pages) {
+  if (pages < kLogPagesBeforeCheckpoint) return SQLITE_OK;
+  // Not waiting for other processes' reads: a checkpoint they keep from finishing is tried again
+  // after a later commit.
+  sqlite3_busy_timeout(db, 0);
+  sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  return SQLITE_OK;
+}
+
 // Prepared once per connection (the statement cache is keyed by the text's address).
 constexpr char kBeginRead[] = "BEGIN";
 constexpr char kBeginWrite[] = "BEGIN IMMEDIATE";
@@ -161,7 +177,12 @@ void RegistryStore::Step(const char* sql) {
 void RegistryStore::EndHeldRead() {
   if (!m_heldRead) return;
   m_heldRead = false;
-  if (sqlite3_exec(m_db, kCommit, nullptr, nullptr, nullptr) != SQLITE_OK) RollBack();
+  // The commit prepared once: a command ends a held read after most of its calls.
+  try {
+    Step(kCommit);
+  } catch (...) {
+    RollBack();
+  }
 }
 
 void RegistryStore::RollBack() {
@@ -231,6 +252,7 @@ bool RegistryStore::EnsureOpen() {
   m_path = path;
   m_rootGeneration = rootGeneration;
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+  sqlite3_wal_hook(m_db, &CheckpointALongLog, nullptr);
   // A store not made whole is closed, so that the next call opens it again.
   try {
     CreateSchema();

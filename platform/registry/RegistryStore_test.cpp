@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -123,6 +124,27 @@ TEST_F(RegistryStoreTest, ConcurrentProcessesLoseNothing) {
       EXPECT_EQ(ReadDword(key, RoundName(process, round)), round);
     }
   }
+  RegCloseKey(key);
+}
+
+// However much was written before, the database's write-ahead log stays within about half a
+// megabyte (it grew to four and stayed there): every process that opens the database reads it
+// whole. It is cut to nothing when copied, never written again over its old frames.
+TEST_F(RegistryStoreTest, TheWriteAheadLogStaysSmallHoweverMuchWasWritten) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Corvane\\History");
+  const std::vector<BYTE> record(6000, 0x3C);
+  const std::string log = registry::RegistryStore::DatabasePath() + "-wal";
+  uintmax_t largest = 0;
+  bool emptied = false;
+  for (int round = 0; round < 2000; ++round) {
+    ASSERT_EQ(ERROR_SUCCESS, SetValue(key, Name("Job", round % 50).c_str(), REG_BINARY, record));
+    const uintmax_t size = std::filesystem::file_size(log);
+    largest = std::max(largest, size);
+    emptied = emptied || size == 0;
+  }
+  constexpr uintmax_t kFrame = 4096 + 24;
+  EXPECT_LE(largest, 32 + 140 * kFrame);
+  EXPECT_TRUE(emptied);
   RegCloseKey(key);
 }
 
