@@ -16,6 +16,8 @@
 #include "commonrenderextn/jobinfo/LocalAllocation.h"
 #include "common/strings/TextEncoding.h"
 #include "commonrenderextn/settings/PdevCodes.h"
+#include "standin/OwnOutputName.h"
+#include "standin/Paths.h"
 
 namespace {
 
@@ -23,6 +25,10 @@ constexpr WCHAR kTilde = u'~';
 constexpr DWORD kUserNameSubstituteId = 174;
 constexpr WCHAR kUntitled[] = u"UNTITLED";
 constexpr WCHAR kForcedPortFile[] = u"C:\\ZLOG\\forcedPort.prn";
+
+// The copy of this account's job: forcedPort.prn, or beside another account's a name of its own,
+// since the copy holds what the account chose (its PIN, its account id).
+std::u16string ForcedPortFile() { return standin::OwnOutputName::For(kForcedPortFile); }
 
 // The part of a text after the last separator, or the whole text.
 LPCWSTR AfterLast(LPCWSTR text, WCHAR separator) {
@@ -320,12 +326,14 @@ BOOL CQXCommon::UpdateJobName(PDEVOBJ pdevobj, _TOemPdev* poempdev, LPCWSTR docu
 
 DWORD CQXCommon::WritetoPrnFile(const void* bytes, DWORD count) {
   static constexpr LPCWSTR where = u"CQXCommon::WritetoPrnFile";
-  HANDLE file = CreateFileW(kForcedPortFile, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+  const std::u16string path = ForcedPortFile();
+  HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    ZLogMessage(LogLevel::Error, where, __LINE__, u"File open failed ;filename=%s", kForcedPortFile);
+    ZLogMessage(LogLevel::Error, where, __LINE__, u"File open failed ;filename=%s", path.c_str());
     return ZORU_FAILURE;
   }
+  standin::OwnOutputName::KeepToOwner(standin::HostPath(path));
   SetFilePointer(file, 0, nullptr, FILE_END);
   DWORD written = 0;
   const BOOL wrote = count == 0 || (bytes && WriteFile(file, bytes, count, &written, nullptr));
@@ -339,7 +347,7 @@ DWORD CQXCommon::WritetoPrnFile(const void* bytes, DWORD count) {
 
 void CQXCommon::CleanupForcedPortPrnFile() {
   static constexpr LPCWSTR where = u"CQXCommon::CleanupForcedPortPrnFile";
-  if (DeleteFileW(kForcedPortFile)) {
+  if (DeleteFileW(ForcedPortFile().c_str())) {
     ZLogMessage(LogLevel::General, where, __LINE__, u"File successfully deleted");
     return;
   }

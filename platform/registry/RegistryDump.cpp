@@ -1,10 +1,13 @@
-// Test and tool control of the registry: where it lives, closing it, and a text dump of a key.
+// Test and tool control of the registry: where it lives, which file of it is shut to this account,
+// closing it, and a text dump of a key.
 #include <cstdio>
 
 #include "KeyHandles.h"
 #include "RegistryName.h"
 #include "RegistryStore.h"
+#include "UserHiveFiles.h"
 #include "UserHives.h"
+#include "standin/CurrentUser.h"
 #include "standin/Registry.h"
 #include "winerror.h"
 #include "winnls.h"
@@ -86,6 +89,11 @@ std::string RootName(HKEY root) {
 namespace standin {
 
 std::string RegistryDatabasePath() { return registry::RegistryStore::DatabasePath(); }
+
+std::string OwnRegistryFileRefused() {
+  const std::u16string sid = CurrentUserSid();
+  return registry::UserHiveFiles::IsSidName(sid) ? registry::RegistryStore::OfUser(sid).RefusedFile() : std::string();
+}
 
 void CloseRegistryStore() { registry::RegistryStore::CloseAll(); }
 

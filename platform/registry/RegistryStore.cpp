@@ -153,14 +153,14 @@ std::string RegistryStore::DatabasePath() { return standin::SystemRoot() + "/reg
 
 std::string RegistryStore::Path() const { return IsMachine() ? DatabasePath() : UserHiveFiles::Database(m_sid); }
 
-bool RegistryStore::RefusedToThisAccount() const {
-  if (!IsMachine() && UserHiveFiles::ShutToThisAccount(m_sid)) return true;
+std::string RegistryStore::RefusedFile() const {
   const std::string path = Path();
+  if (!IsMachine() && UserHiveFiles::ShutToThisAccount(m_sid)) return path;
   for (const char* suffix : {"", kJournalSuffixes[0], kJournalSuffixes[1]}) {
     const std::string file = path + suffix;
-    if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), R_OK | W_OK) != 0 && errno == EACCES) return true;
+    if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), R_OK | W_OK) != 0 && errno == EACCES) return file;
   }
-  return false;
+  return {};
 }
 
 void RegistryStore::Execute(const char* sql) {
@@ -338,7 +338,7 @@ void RegistryStore::ReleaseReads() {
 LONG RegistryStore::Run(Mode mode, const std::function<LONG(RegistryTransaction&)>& work) {
   std::lock_guard<std::mutex> lock(m_mutex);
   try {
-    if (!EnsureOpen()) return RefusedToThisAccount() ? ERROR_ACCESS_DENIED : ERROR_BADDB;
+    if (!EnsureOpen()) return RefusedFile().empty() ? ERROR_BADDB : ERROR_ACCESS_DENIED;
   } catch (const std::bad_alloc&) {
     return ERROR_NOT_ENOUGH_MEMORY;
   } catch (const std::exception&) {  // the system root itself cannot be made

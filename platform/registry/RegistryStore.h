@@ -68,9 +68,10 @@ class RegistryStore {
   static std::string DatabasePath();
   // This store's database file of the current system root.
   std::string Path() const;
-  // Whether the database or its journal files are there but shut to this account (a root whose
-  // files another account made without the group's rights, another account's hive).
-  bool RefusedToThisAccount() const;
+  // The database or journal file that is there but shut to this account (a root whose files
+  // another account made without the group's rights, another account's hive); the database when
+  // the hive's folder is shut to it. Empty when none is.
+  std::string RefusedFile() const;
 
   // A prepared statement of the open database, kept for reuse until the database closes.
   sqlite3_stmt* Prepare(const char* sql);

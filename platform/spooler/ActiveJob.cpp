@@ -11,18 +11,27 @@
 #include "SpoolerFiles.h"
 #include "standin/CurrentUser.h"
 #include "standin/Faults.h"
+#include "standin/OwnOutputName.h"
 #include "standin/Paths.h"
 #include "windows.h"
 
 namespace spooler {
 namespace {
 
+bool NamesOutputFile(const DOC_INFO_1W& document) { return document.pOutputFile && *document.pOutputFile; }
+
+// The job goes to the file that stands in for its port's device, which this machine lacks.
+bool GoesToDeviceFile(const PrinterRecord& printer, const DOC_INFO_1W& document) {
+  return !NamesOutputFile(document) && PortStore::IsDevicePort(printer.portName);
+}
+
 // The document's output file wins; a port that is a file path is the output of all its jobs, and
-// so is the file that stands in for a port's device, which this machine lacks.
+// so is the file that stands in for a port's device, under a name of this account's own when the
+// last job to the port was another account's.
 std::u16string OutputTarget(const PrinterRecord& printer, const DOC_INFO_1W& document) {
-  if (document.pOutputFile && *document.pOutputFile) return document.pOutputFile;
+  if (NamesOutputFile(document)) return document.pOutputFile;
   if (PortStore::IsFilePort(printer.portName)) return printer.portName;
-  if (PortStore::IsDevicePort(printer.portName)) return PortStore::DeviceFile(printer.portName);
+  if (GoesToDeviceFile(printer, document)) return standin::OwnOutputName::For(PortStore::DeviceFile(printer.portName));
   return {};
 }
 
@@ -40,7 +49,7 @@ DWORD ActiveJob::Start(const PrinterLocation& location, const PrinterRecord& pri
   if (!EnsureDirectory(SpoolDirectory())) return ERROR_PATH_NOT_FOUND;
   JobFileRights::KeepEntriesToOwners(standin::HostPath(SpoolDirectory()));
   const std::u16string target = OutputTarget(printer, document);
-  if (target == PortStore::DeviceFile(printer.portName) && !EnsureDirectory(DirectoryPart(target))) {
+  if (GoesToDeviceFile(printer, document) && !EnsureDirectory(DirectoryPart(target))) {
     return ERROR_PATH_NOT_FOUND;
   }
   // The port is opened as the document starts, before the job takes a byte, so that an output

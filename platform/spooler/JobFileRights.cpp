@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "standin/OwnOutputName.h"
 #include "standin/SystemRoot.h"
 
 namespace spooler {
@@ -12,11 +13,7 @@ bool JobFileRights::InSystemRoot(const std::string& hostPath) {
   return hostPath.size() > root.size() && hostPath.compare(0, root.size(), root) == 0 && hostPath[root.size()] == '/';
 }
 
-void JobFileRights::KeepToOwner(const std::string& hostPath) {
-  struct stat file {};
-  if (!InSystemRoot(hostPath) || lstat(hostPath.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return;
-  if ((file.st_mode & 077) != 0) (void)chmod(hostPath.c_str(), file.st_mode & 07700);
-}
+void JobFileRights::KeepToOwner(const std::string& hostPath) { standin::OwnOutputName::KeepToOwner(hostPath); }
 
 unsigned JobFileRights::OwnersMode(const std::string& hostPath, unsigned mode) {
   return InSystemRoot(hostPath) ? mode & 07700 : mode;

@@ -14,10 +14,10 @@
 #include "tools/ocelctl/LogVerb.h"
 #include "tools/ocelctl/MediaVerb.h"
 #include "tools/ocelctl/PrintVerb.h"
-#include "tools/ocelctl/OwnOutputName.h"
 #include "tools/ocelctl/PrinterVerb.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/ToolTexts.h"
+#include "standin/OwnOutputName.h"
 #include "standin/Paths.h"
 
 std::string DemoVerb::Usage() const {
@@ -100,8 +100,8 @@ int DemoVerb::PrintSampleJobs(std::ostream& out, std::ostream& err) {
   std::filesystem::create_directories(folder, ignored);
   int failures = 0;
   for (const auto& sample : kSamples) {
-    const std::u16string windowsOutput =
-        OwnOutputName::For(u"C:\\out\\" + Utf8ToWide(std::filesystem::path(sample.file).stem().string() + ".prn"));
+    const std::u16string windowsOutput = standin::OwnOutputName::For(
+        u"C:\\out\\" + Utf8ToWide(std::filesystem::path(sample.file).stem().string() + ".prn"));
     const std::string output = standin::HostPath(windowsOutput);
     // The print verb's report follows on the line: pages, bytes and the file's own path.
     out << "  "

@@ -18,6 +18,7 @@
 #include "common/strings/JobUserNameLimits.h"
 #include "common/strings/TextEncoding.h"
 #include "common/tickets/CZoruProductDataTicketMgr.h"
+#include "standin/OwnOutputName.h"
 #include "standin/Paths.h"
 #include "standin/PrintDocument.h"
 #include "standin/PrintDocumentPages.h"
@@ -27,7 +28,6 @@
 #include "tools/ocelctl/JobSettingsArguments.h"
 #include "tools/ocelctl/MixedPageSizes.h"
 #include "tools/ocelctl/OptionsVerb.h"
-#include "tools/ocelctl/OwnOutputName.h"
 #include "tools/ocelctl/PaperRangeCheck.h"
 #include "tools/ocelctl/PreferencesModel.h"
 #include "tools/ocelctl/PrinterCheck.h"
@@ -111,7 +111,7 @@ std::u16string FileForFilePort(const std::string& file) {
     if (std::string_view(":*?\"<>|").find(c) != std::string_view::npos || static_cast<unsigned char>(c) < 0x20) c = '_';
   }
   CreateDirectoryW(u"C:\\out", nullptr);
-  return OwnOutputName::For(u"C:\\out\\" + Utf8ToWide(stem.empty() ? "job" : stem) + u".prn");
+  return standin::OwnOutputName::For(u"C:\\out\\" + Utf8ToWide(stem.empty() ? "job" : stem) + u".prn");
 }
 
 bool IsDrivePath(const std::u16string& path) {
@@ -317,8 +317,9 @@ std::string PrintVerb::Usage() const {
          "C:\\out\\NAME.prn of the system root, NAME being FILE's name without its extension; when that\n"
          "file is another account's, to C:\\out\\NAME-USER.prn, USER being this account's name.\n"
          "A port with a device behind it (a network, WSD, USB, parallel or serial port) has none on this\n"
-         "machine: the job is kept in C:\\ports\\PORT.prn of the system root (LPT1: in LPT1_.prn), which\n"
-         "the summary names, replaced by the next job to the port. A file is\n"
+         "machine: the job is kept in C:\\ports\\PORT.prn of the system root (LPT1: in LPT1_.prn); when\n"
+         "that file is another account's, in C:\\ports\\PORT-USER.prn. The summary names the file, which\n"
+         "the account's next job to the port replaces. A file is\n"
          "replaced only by a whole job: a job that fails leaves what was there as it was (a device or a\n"
          "pipe takes the bytes in place). A page the automatic rotation turns is said to be.\n"
          "Reports the pages and bytes printed; exits with 1 when the file cannot be read, a setting named\n"

@@ -806,7 +806,7 @@ TEST_F(PrintOnPrinterTest, AJobToANetworkOrUsbPortIsKeptWhereTheSummarySays) {
     const standin::SpoolerJob printed = standin::SpoolerJobsOf(Utf8ToWide(device.printer)).back();
     EXPECT_EQ("printed 1 page, " + std::to_string(kept.size()) + " bytes to printer " + device.printer +
                   " on the port " + device.portName + ", which has no device on this machine: the job is kept in " +
-                  file + ", replaced by the next job to the port (job " + std::to_string(printed.id) + ")\n",
+                  file + ", replaced by this account's next job to the port (job " + std::to_string(printed.id) + ")\n",
               outcome.out);
     EXPECT_EQ(filed, streamread::WithJobIdentityMasked(kept)) << device.port;
   }

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "standin/Paths.h"
+#include "standin/Registry.h"
 #include "standin/SystemRoot.h"
 #include "tools/ocelctl/CommandReport.h"
 #include "tools/ocelctl/ToolTexts.h"
@@ -63,5 +64,8 @@ std::optional<std::string> SystemRootCheck::Problem(const std::string& root) {
     if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), R_OK | W_OK) != 0 && errno == EACCES)
       return ToolTexts::Text(ToolText::RootShutToGroup, {file});
   }
+  // So does the account's own registry file when its folder is no longer its alone.
+  if (const std::string own = standin::OwnRegistryFileRefused(); !own.empty())
+    return ToolTexts::Text(ToolText::OwnRegistryShut, {own});
   return std::nullopt;
 }

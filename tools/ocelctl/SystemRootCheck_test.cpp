@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "FreshSystemRootTest.h"
+#include "standin/CurrentUser.h"
 #include "standin/Locale.h"
 #include "standin/SystemRoot.h"
 #include "tools/ocelctl/VerbTable.h"
@@ -83,6 +86,35 @@ TEST_F(SystemRootCheckTest, UnderGermanEachProblemIsGerman) {
   EXPECT_EQ(
       SystemRootCheck::Problem("/proc")->rfind("in den Systemstamm /proc kann nicht geschrieben werden: Fehler ", 0),
       0u);
+  standin::ResetLocale();
+}
+
+// An account's own registry file in a folder that is not its alone (others may write it, another
+// account owns it) is named as this account's own, not the shared registry, in the UI's language.
+TEST_F(SystemRootCheckTest, AnAccountsOwnRegistryShutToItIsNamed) {
+  const std::u16string sid = standin::CurrentUserSid();
+  const std::string folder = Root() + "/users/" + std::string(sid.begin(), sid.end());
+  fs::create_directories(folder);
+  const std::string own = folder + "/user.db";
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all);
+  EXPECT_EQ(SystemRootCheck::Problem(),
+            "cannot use " + own +
+                ": access is denied (this account's own settings are kept in a folder that it alone owns and may "
+                "write: give the folder back to the account, with chown -R and chmod 700)");
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(SystemRootCheck::Problem(), std::nullopt);
+  // Another account's folder (the superuser alone gives it away).
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(folder.c_str(), 47105, 47105), 0);
+  } else {
+    fs::permissions(folder, fs::perms::others_write, fs::perm_options::add);
+  }
+  standin::SetUserDefaultUILanguage(1031);
+  EXPECT_EQ(SystemRootCheck::Problem(),
+            own +
+                " kann nicht verwendet werden: Zugriff verweigert (die eigenen Einstellungen dieses Kontos liegen in "
+                "einem Ordner, der nur ihm gehört und den nur es schreiben darf: geben Sie dem Konto den Ordner "
+                "zurück, mit chown -R und chmod 700)");
   standin::ResetLocale();
 }
 

@@ -339,6 +339,7 @@ enum class ToolText : unsigned {
   DeletesServerForm = 514,
   RootShutToGroup = 515,
   ChangesMediaList = 516,
+  OwnRegistryShut = 517,
   // Why a printer's data file could not be made.
   DataFileNotMade = 520,
   CabinetUnreadable = 521,

@@ -88,9 +88,16 @@ class UsersDataUnderFaultsTest : public standin::testing::FreshSystemRootTest {
    public:
     ActingAs(const UsersDataUnderFaultsTest& test, Account account) : m_name(standin::CurrentUserName()) {
       if (account == Account::kSuperuser) return;
-      // The root is opened to the account, and owned by it when it is the root's owner.
-      for (const auto& entry : fs::recursive_directory_iterator(test.Root()))
-        fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+      // The root is opened to the account, and owned by it when it is the root's owner. Each
+      // account's own registry folder keeps its rights: one others may write is refused to it.
+      for (auto entry = fs::recursive_directory_iterator(test.Root()); entry != fs::recursive_directory_iterator();
+           ++entry) {
+        if (entry->path().parent_path() == fs::path(test.Root()) / "users") {
+          entry.disable_recursion_pending();
+          continue;
+        }
+        fs::permissions(entry->path(), fs::perms::all, fs::perm_options::add);
+      }
       fs::permissions(test.Root(), fs::perms::all, fs::perm_options::add);
       EXPECT_EQ(chown(test.Root().c_str(), account == Account::kRootsOwner ? test.uid_ : 0, 0), 0);
       EXPECT_EQ(setegid(test.gid_), 0);

@@ -599,8 +599,9 @@ DWORD CZoruSnapShot::GetOptionIDForOptionName(DWORD featureId, LPCWSTR name, DWO
       }
     }
   }
+  // The name may be an account's own (a form's): the log every account reads does not carry it.
   ZLogMessage(LogLevel::Warning, u"CZoruSnapShot::GetOptionIDForOptionName", __LINE__,
-              u"Exiting:No Such Option Name=%s Found for FeatureID=%d", name != nullptr ? name : u"", featureId);
+              u"Exiting:No Such Option Name Found for FeatureID=%d", featureId);
   return ZORU_FAILURE;
 }
 

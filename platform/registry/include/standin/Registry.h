@@ -10,6 +10,11 @@ namespace standin {
 // The registry database of the current system root.
 std::string RegistryDatabasePath();
 
+// The file of the current user's own registry (users/<SID>/user.db or one of its journal files)
+// that is there but shut to this account: its folder another account's or one others may write,
+// or a file another account made. Empty when none is.
+std::string OwnRegistryFileRefused();
+
 // Closes this process's connection to the registry database; the next registry call opens it
 // again, as a new process would. Open handles stay valid.
 void CloseRegistryStore();
