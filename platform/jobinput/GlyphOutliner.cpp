@@ -96,7 +96,7 @@ struct GlyphOutliner::Library {
 };
 
 struct GlyphOutliner::Face {
-  std::shared_ptr<GfxFont> font;  // held, so that the key stays this font's
+  std::shared_ptr<GfxFont> font;  // held, so that a key naming a font made stays this font's
   std::vector<unsigned char> data;
   std::string substitute;
   FT_Face face = nullptr;
@@ -112,7 +112,12 @@ GlyphOutliner::GlyphOutliner() : m_library(std::make_unique<Library>()) {}
 GlyphOutliner::~GlyphOutliner() = default;
 
 GlyphOutliner::Face& GlyphOutliner::FaceOf(const std::shared_ptr<GfxFont>& font, XRef* xref) {
-  std::unique_ptr<Face>& entry = m_faces[font.get()];
+  // poppler numbers a font that is no object of the file above the largest generation an object has.
+  constexpr int kLargestGeneration = 65535;
+  const Ref id = *font->getID();
+  const FaceKey key = id.gen >= 0 && id.gen <= kLargestGeneration ? FaceKey{id.num, id.gen, nullptr}
+                                                                  : FaceKey{id.num, id.gen, font.get()};
+  std::unique_ptr<Face>& entry = m_faces[key];
   if (entry) return *entry;
   entry = std::make_unique<Face>();
   entry->font = font;
