@@ -102,6 +102,8 @@ struct GlyphOutliner::Face {
   FT_Face face = nullptr;
   bool embedded = false;
   std::vector<int> codeToGid;  // TrueType: code (or CID) to glyph; empty: none
+  // Each glyph's outline as read, made once: a document draws the same few glyphs over and over.
+  std::map<FT_UInt, standin::PagePath> outlines;
   ~Face() {
     if (face != nullptr) FT_Done_Face(face);
   }
@@ -179,6 +181,10 @@ bool GlyphOutliner::Outline(const std::shared_ptr<GfxFont>& font, XRef* xref, Ch
     if (glyph == 0 && uLen > 0) glyph = FT_Get_Char_Index(face.face, u[0]);
   }
   if (glyph == 0 || static_cast<FT_Long>(glyph) >= face.face->num_glyphs) return false;
+  if (const auto known = face.outlines.find(glyph); known != face.outlines.end()) {
+    outline = known->second;
+    return true;
+  }
   if (FT_Load_Glyph(face.face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
       face.face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
     return false;
@@ -188,5 +194,6 @@ bool GlyphOutliner::Outline(const std::shared_ptr<GfxFont>& font, XRef* xref, Ch
   const FT_Outline_Funcs funcs{&MoveTo, &LineTo, &ConicTo, &CubicTo, 0, 0};
   if (FT_Outline_Decompose(&face.face->glyph->outline, &funcs, &walk) != 0) return false;
   if (walk.open) outline.Close();
+  face.outlines.emplace(glyph, outline);
   return true;
 }
