@@ -166,9 +166,12 @@ HGLYPH EngineFont::GlyphOf(WCHAR wc) const { return FT_Get_Char_Index(m_face, wc
 
 LONG EngineFont::Advance(HGLYPH hg) {
   std::lock_guard<std::mutex> lock(m_mutex);
+  const auto [known, added] = m_advances.try_emplace(hg, 0);
+  if (!added) return known->second;
   if (FT_Load_Glyph(m_face, hg, FT_LOAD_DEFAULT) != 0) return 0;
   LONG advance = Pixels26_6(m_face->glyph->advance.x);
   if ((m_fo.flFontType & FO_SIM_BOLD) != 0) advance += 1;
+  known->second = advance;
   return advance;
 }
 

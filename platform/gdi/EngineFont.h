@@ -61,4 +61,6 @@ class EngineFont {
     PATHOBJ* path = nullptr;
   };
   std::map<std::pair<HGLYPH, ULONG>, std::unique_ptr<Cached>> m_glyphs;
+  // Each glyph's advance, loaded once: a string is laid out by asking it of every character.
+  std::map<HGLYPH, LONG> m_advances;
 };

@@ -96,12 +96,14 @@ struct GlyphOutliner::Library {
 };
 
 struct GlyphOutliner::Face {
-  std::shared_ptr<GfxFont> font;  // held, so that the key stays this font's
+  std::shared_ptr<GfxFont> font;  // held, so that a key naming a font made stays this font's
   std::vector<unsigned char> data;
   std::string substitute;
   FT_Face face = nullptr;
   bool embedded = false;
   std::vector<int> codeToGid;  // TrueType: code (or CID) to glyph; empty: none
+  // Each glyph's outline as read, made once: a document draws the same few glyphs over and over.
+  std::map<FT_UInt, standin::PagePath> outlines;
   ~Face() {
     if (face != nullptr) FT_Done_Face(face);
   }
@@ -112,7 +114,12 @@ GlyphOutliner::GlyphOutliner() : m_library(std::make_unique<Library>()) {}
 GlyphOutliner::~GlyphOutliner() = default;
 
 GlyphOutliner::Face& GlyphOutliner::FaceOf(const std::shared_ptr<GfxFont>& font, XRef* xref) {
-  std::unique_ptr<Face>& entry = m_faces[font.get()];
+  // poppler numbers a font that is no object of the file above the largest generation an object has.
+  constexpr int kLargestGeneration = 65535;
+  const Ref id = *font->getID();
+  const FaceKey key = id.gen >= 0 && id.gen <= kLargestGeneration ? FaceKey{id.num, id.gen, nullptr}
+                                                                  : FaceKey{id.num, id.gen, font.get()};
+  std::unique_ptr<Face>& entry = m_faces[key];
   if (entry) return *entry;
   entry = std::make_unique<Face>();
   entry->font = font;
@@ -174,6 +181,10 @@ bool GlyphOutliner::Outline(const std::shared_ptr<GfxFont>& font, XRef* xref, Ch
     if (glyph == 0 && uLen > 0) glyph = FT_Get_Char_Index(face.face, u[0]);
   }
   if (glyph == 0 || static_cast<FT_Long>(glyph) >= face.face->num_glyphs) return false;
+  if (const auto known = face.outlines.find(glyph); known != face.outlines.end()) {
+    outline = known->second;
+    return true;
+  }
   if (FT_Load_Glyph(face.face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
       face.face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
     return false;
@@ -183,5 +194,6 @@ bool GlyphOutliner::Outline(const std::shared_ptr<GfxFont>& font, XRef* xref, Ch
   const FT_Outline_Funcs funcs{&MoveTo, &LineTo, &ConicTo, &CubicTo, 0, 0};
   if (FT_Outline_Decompose(&face.face->glyph->outline, &funcs, &walk) != 0) return false;
   if (walk.open) outline.Close();
+  face.outlines.emplace(glyph, outline);
   return true;
 }

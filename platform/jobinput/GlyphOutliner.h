@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "standin/PageModel.h"
 
@@ -35,5 +36,9 @@ class GlyphOutliner {
 
   struct Library;
   std::unique_ptr<Library> m_library;
-  std::map<const GfxFont*, std::unique_ptr<Face>> m_faces;
+  // A font the file keeps as an object is one font on every page that uses it, though each page
+  // makes its own: its face is made once for the document (the object's number and generation,
+  // no font). A font without an object of its own has its face by the font made.
+  using FaceKey = std::tuple<int, int, const GfxFont*>;
+  std::map<FaceKey, std::unique_ptr<Face>> m_faces;
 };

@@ -61,59 +61,81 @@ std::string NoSizeProblem(XRef* xref, Page* page) {
 
 }  // namespace
 
-PdfJobReader::PdfJobReader(const standin::OpenOptions& options, PictureBudget& budget)
-    : m_options(options), m_budget(budget) {}
+PdfJobReader::PdfJobReader(std::string_view bytes, const standin::OpenOptions& options)
+    : m_options(options), m_budget(m_options), m_bytes(bytes) {}
 
-bool PdfJobReader::Read(std::string_view bytes, std::vector<standin::Page>& pages, std::string& error) {
+PdfJobReader::~PdfJobReader() = default;
+
+std::unique_ptr<standin::PrintDocument> PdfJobReader::Read(std::string_view bytes, const standin::OpenOptions& options,
+                                                           std::string& error) {
   // A cut-off file is refused rather than printed with what poppler can rebuild of it.
   const std::string_view tail = bytes.substr(bytes.size() > 2048 ? bytes.size() - 2048 : 0);
   if (tail.find("%%EOF") == std::string_view::npos) {
     error = JobInputTexts::Text(JobInputText::TruncatedPdf);
-    return false;
+    return nullptr;
   }
   StartPoppler();
-  auto* stream = new MemStream(bytes.data(), 0, static_cast<Goffset>(bytes.size()), Object(objNull));
-  PDFDoc document(stream);
+  std::unique_ptr<PdfJobReader> reader(new PdfJobReader(bytes, options));
+  auto* stream =
+      new MemStream(reader->m_bytes.data(), 0, static_cast<Goffset>(reader->m_bytes.size()), Object(objNull));
+  reader->m_document = std::make_unique<PDFDoc>(stream);
+  const PDFDoc& document = *reader->m_document;
   if (!document.isOk()) {
     error = document.getErrorCode() == errEncrypted
                 ? JobInputTexts::Text(JobInputText::PdfPassword)
                 : JobInputTexts::Text(JobInputText::DamagedPdf, {std::to_string(document.getErrorCode())});
-    return false;
+    return nullptr;
   }
-  const int count = document.getNumPages();
+  const int count = reader->m_document->getNumPages();
   if (count <= 0) {
     error = JobInputTexts::Text(JobInputText::PdfNoPage);
-    return false;
+    return nullptr;
   }
-  if (static_cast<std::uint64_t>(count) > m_options.maxPages) {
+  if (static_cast<std::uint64_t>(count) > options.maxPages) {
     error =
-        JobInputTexts::Text(JobInputText::PdfTooManyPages, {std::to_string(count), std::to_string(m_options.maxPages)});
+        JobInputTexts::Text(JobInputText::PdfTooManyPages, {std::to_string(count), std::to_string(options.maxPages)});
+    return nullptr;
+  }
+  reader->m_device =
+      std::make_unique<PdfRecordingDevice>(reader->m_options, reader->m_budget, reader->m_document->getXRef());
+  std::vector<standin::Page> sizes;
+  for (int number = 1; number <= count; ++number) {
+    standin::Page page;
+    if (!reader->RecordPage(number, page, error)) return nullptr;
+    sizes.push_back(standin::Page{page.width, page.height, {}, {}, page.fitToPaper});
+  }
+  return std::make_unique<standin::PrintDocument>(std::move(sizes), std::move(reader));
+}
+
+bool PdfJobReader::Record(ULONG index, standin::Page& page, std::string& error) {
+  // Its pictures were counted with all the document's as the file was read.
+  m_budget.StartAgain();
+  return RecordPage(static_cast<int>(index) + 1, page, error);
+}
+
+bool PdfJobReader::RecordPage(int number, standin::Page& page, std::string& error) {
+  PDFDoc& document = *m_document;
+  PdfRecordingDevice& device = *m_device;
+  if (const std::string problem = NoSizeProblem(document.getXRef(), document.getPage(number)); !problem.empty()) {
+    error = JobInputTexts::Text(JobInputText::PdfPage, {std::to_string(number), problem});
     return false;
   }
-  PdfRecordingDevice device(m_options, m_budget, document.getXRef());
-  for (int number = 1; number <= count; ++number) {
-    if (const std::string problem = NoSizeProblem(document.getXRef(), document.getPage(number)); !problem.empty()) {
-      error = JobInputTexts::Text(JobInputText::PdfPage, {std::to_string(number), problem});
-      return false;
-    }
-    document.displayPage(&device, number, 72, 72, 0, false, true, true, &StopRecording, &device);
-    standin::Page page = device.TakePage();
-    if (device.Failed()) {
-      error = JobInputTexts::Text(JobInputText::PdfPage, {std::to_string(number), device.Failure()});
-      return false;
-    }
-    if (!(page.width > 0 && page.height > 0 && page.width <= m_options.maxPageSide &&
-          page.height <= m_options.maxPageSide)) {
-      error = JobInputTexts::Text(JobInputText::PdfPage,
-                                  {std::to_string(number), JobInputTexts::Text(JobInputText::NotASensiblePageSize)});
-      return false;
-    }
-    if (!device.Transparent().Empty() &&
-        !TransparencyFlattener(m_options, m_budget).Flatten(document, number, device.Transparent(), page, error)) {
-      error = JobInputTexts::Text(JobInputText::PdfPage, {std::to_string(number), error});
-      return false;
-    }
-    pages.push_back(std::move(page));
+  document.displayPage(&device, number, 72, 72, 0, false, true, true, &StopRecording, &device);
+  page = device.TakePage();
+  if (device.Failed()) {
+    error = JobInputTexts::Text(JobInputText::PdfPage, {std::to_string(number), device.Failure()});
+    return false;
+  }
+  if (!(page.width > 0 && page.height > 0 && page.width <= m_options.maxPageSide &&
+        page.height <= m_options.maxPageSide)) {
+    error = JobInputTexts::Text(JobInputText::PdfPage,
+                                {std::to_string(number), JobInputTexts::Text(JobInputText::NotASensiblePageSize)});
+    return false;
+  }
+  if (!device.Transparent().Empty() &&
+      !TransparencyFlattener(m_options, m_budget).Flatten(document, number, device.Transparent(), page, error)) {
+    error = JobInputTexts::Text(JobInputText::PdfPage, {std::to_string(number), error});
+    return false;
   }
   return true;
 }

@@ -9,11 +9,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const standin::OpenOptions options = jobinputpromises::SmallLimits();
-  PictureBudget budget(options);
-  std::vector<standin::Page> pages;
   std::string error;
-  const bool read =
-      PdfJobReader(options, budget).Read(std::string_view(reinterpret_cast<const char*>(data), size), pages, error);
-  jobinputpromises::CheckRead(read, error, std::move(pages), options);
+  const auto document = PdfJobReader::Read(std::string_view(reinterpret_cast<const char*>(data), size), options, error);
+  if (document == nullptr) {
+    jobinputpromises::Require(!error.empty());
+    return 0;
+  }
+  jobinputpromises::CheckDocument(*document, options, jobinputpromises::PlayBand{});
   return 0;
 }

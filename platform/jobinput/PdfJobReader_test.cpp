@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -437,3 +438,41 @@ TEST(PdfJobReaderTest, APartDrawnWithTransparencyIsLaidOverThePageBlended) {
 }
 
 }  // namespace
+
+// Pages are recorded again as they are asked for, in any order and as often: each is the page a
+// file of it alone gives, its text in a font the file carries drawn from the face read once.
+TEST(PdfJobReaderTest, PagesAskedForInAnyOrderAreThePagesOnTheirOwn) {
+  const std::string font = jobinputtest::ReadFile(standin::DefaultFontFile());
+  const std::vector<std::string> contents{"1 0 0 rg 10 10 30 20 re f", "BT /F2 12 Tf 5 50 Td (Second) Tj ET",
+                                          "0 0 1 RG 4 w 0 0 m 100 80 l S BT /F2 20 Tf 5 20 Td (Third) Tj ET"};
+  std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                                   "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"};
+  for (size_t page = 0; page < contents.size(); ++page) {
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(100 + page) + " 100] /Contents " +
+                      std::to_string(6 + page) + " 0 R /Resources << /Font << /F2 9 0 R >> >> >>");
+  }
+  for (const std::string& content : contents) {
+    objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  }
+  objects.push_back(
+      "<< /Type /Font /Subtype /TrueType /BaseFont /Embedded /FirstChar 32 /LastChar 126 "
+      "/Encoding /WinAnsiEncoding /FontDescriptor 10 0 R >>");
+  objects.push_back(
+      "<< /Type /FontDescriptor /FontName /Embedded /Flags 32 /FontBBox [0 -200 1000 900] "
+      "/ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 11 0 R >>");
+  objects.push_back("<< /Length " + std::to_string(font.size()) + " >>\nstream\n" + font + "\nendstream");
+  std::string error;
+  const auto document = ReadJob(jobinputtest::AssemblePdf(objects), error);
+  ASSERT_NE(document, nullptr) << error;
+  ASSERT_EQ(document->PageCount(), 3u);
+  for (const ULONG index : {2u, 0u, 1u, 1u, 2u, 0u}) {
+    SCOPED_TRACE(index);
+    const auto alone =
+        ReadJob(jobinputtest::OnePagePdf(100 + index, 100, contents[index], standin::DefaultFontFile()), error);
+    ASSERT_NE(alone, nullptr) << error;
+    const standin::Page& page = document->PageAt(index);
+    EXPECT_FALSE(page.records.empty());
+    EXPECT_EQ(page, alone->PageAt(0));
+    EXPECT_EQ(document->PageSizeMicrometres(index).cx, std::lround((100 + index) * 25400.0 / 72.0));
+  }
+}

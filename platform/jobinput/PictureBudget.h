@@ -12,6 +12,8 @@ class PictureBudget {
   explicit PictureBudget(const standin::OpenOptions& options);
   // Takes a picture's pixels from the budget; false with a message when it is beyond a limit.
   bool Admit(std::uint64_t width, std::uint64_t height, std::string& error);
+  // The whole budget again, for a page recorded anew whose pictures were taken once already.
+  void StartAgain() { m_used = 0; }
 
  private:
   const standin::OpenOptions& m_options;

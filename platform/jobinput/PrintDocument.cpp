@@ -52,7 +52,7 @@ std::unique_ptr<PrintDocument> PrintDocument::FromBytes(std::string_view bytes, 
   } else if (PictureDecoder::IsPng(bytes) || PictureDecoder::IsJpeg(bytes)) {
     read = PictureJobReader::Read(bytes, options, budget, pages, error);
   } else if (IsPdf(bytes)) {
-    read = PdfJobReader(options, budget).Read(bytes, pages, error);
+    return PdfJobReader::Read(bytes, options, error);
   } else if (IsText(bytes)) {
     read = TextJobReader(baseFolder, options, budget).Read(bytes, pages, error);
   } else {
@@ -63,6 +63,9 @@ std::unique_ptr<PrintDocument> PrintDocument::FromBytes(std::string_view bytes, 
 }
 
 PrintDocument::PrintDocument(std::vector<Page> pages) : m_pages(std::move(pages)) {}
+
+PrintDocument::PrintDocument(std::vector<Page> pages, std::unique_ptr<PageRecorder> recorder)
+    : m_pages(std::move(pages)), m_recorder(std::move(recorder)), m_heldIndex(static_cast<ULONG>(m_pages.size())) {}
 
 PrintDocument::~PrintDocument() = default;
 
@@ -87,15 +90,39 @@ bool PrintDocument::HasPage(ULONG index, std::string& error) const {
   return false;
 }
 
+const Page* PrintDocument::Drawn(ULONG index, std::string& error) const {
+  if (!HasPage(index, error)) return nullptr;
+  if (!m_recorder) return &m_pages[index];
+  if (m_heldIndex != index) {
+    // The page held before goes first, so that two pages' drawings are never held at once.
+    m_held = Page{};
+    m_heldIndex = PageCount();
+    if (!m_recorder->Record(index, m_held, error)) {
+      m_held = Page{};
+      return nullptr;
+    }
+    m_heldIndex = index;
+  }
+  return &m_held;
+}
+
+const Page& PrintDocument::PageAt(ULONG index) const {
+  std::string error;
+  const Page* page = Drawn(index, error);
+  return page != nullptr ? *page : m_pages[index];
+}
+
 BOOL PrintDocument::PlayPage(ULONG index, const PlayTarget& target, std::string& error) const {
-  if (!HasPage(index, error)) return FALSE;
-  return PagePlayer(m_pages[index], target).Play(error);
+  const Page* page = Drawn(index, error);
+  if (page == nullptr) return FALSE;
+  return PagePlayer(*page, target).Play(error);
 }
 
 std::unique_ptr<PageStrips> PrintDocument::PlayInStrips(ULONG index, const PlayTarget& target,
                                                         std::string& error) const {
-  if (!HasPage(index, error)) return nullptr;
-  return std::make_unique<PagePlayer>(m_pages[index], target);
+  const Page* page = Drawn(index, error);
+  if (page == nullptr) return nullptr;
+  return std::make_unique<PagePlayer>(*page, target);
 }
 
 }  // namespace standin

@@ -73,7 +73,7 @@ MixedPageSizes::Arrangement MixedPageSizes::Arrange(const standin::PrintDocument
     if (page.cx <= 0 || page.cy <= 0) continue;
     // A picture printed on its own is always fitted, upright, to the part of the paper that prints,
     // as its documents promise: nothing is told of it.
-    const bool picture = document.PageAt(index).fitToPaper;
+    const bool picture = document.FitsToPaper(index);
     const bool samePaper = Fits(page, paper) && Fits(paper, page);
     const bool fitsThePaper = !picture && (how.fitEveryPage ? samePaper : Fits(page, paper));
     // A page at its size that the part of the paper that prints holds only turned is turned onto

@@ -74,6 +74,15 @@ class PageStrips {
   [[nodiscard]] virtual BOOL PlayRows(LONG top, LONG bottom, std::string& error) = 0;
 };
 
+// Records a page of a document anew as it is asked for, for a document that holds its pages'
+// sizes only: a long document then holds one page's drawing, not every page's.
+class PageRecorder {
+ public:
+  virtual ~PageRecorder() = default;
+  // The drawing of the page at index (below the document's page count); false with a message.
+  [[nodiscard]] virtual bool Record(ULONG index, Page& page, std::string& error) = 0;
+};
+
 class PrintDocument {
  public:
   // The document in a file, or null with a message in error.
@@ -84,13 +93,19 @@ class PrintDocument {
   static std::unique_ptr<PrintDocument> FromBytes(std::string_view bytes, const std::string& baseFolder,
                                                   std::string& error, const OpenOptions& options = {});
   explicit PrintDocument(std::vector<Page> pages);
+  // Pages of their size and fitToPaper only, drawn by the recorder as each is asked for; the page
+  // asked for last is held until another is.
+  PrintDocument(std::vector<Page> pages, std::unique_ptr<PageRecorder> recorder);
   ~PrintDocument();
   PrintDocument(const PrintDocument&) = delete;
   PrintDocument& operator=(const PrintDocument&) = delete;
 
   ULONG PageCount() const { return static_cast<ULONG>(m_pages.size()); }
-  // The page's model (index below PageCount()).
-  const Page& PageAt(ULONG index) const { return m_pages[index]; }
+  // The page's model (index below PageCount()), valid until another page is asked for; a page the
+  // recorder cannot draw again has its size and no drawing.
+  const Page& PageAt(ULONG index) const;
+  // Whether the page is a picture fitted to the paper it prints on.
+  bool FitsToPaper(ULONG index) const { return index < m_pages.size() && m_pages[index].fitToPaper; }
   // The page's size in micrometres, and in device pixels at a resolution.
   SIZEL PageSizeMicrometres(ULONG index) const;
   SIZEL PageSizePixels(ULONG index, LONG dpiX, LONG dpiY) const;
@@ -99,13 +114,21 @@ class PrintDocument {
   // target is bad or the driver and the engine both refused a call (the other calls are still made).
   BOOL PlayPage(ULONG index, const PlayTarget& target, std::string& error) const;
   // The page's drawing on the target's band, to be played in strips of rows; null with a message
-  // when the index is bad. The document and the target's surface outlive it.
+  // when the index is bad. The document and the target's surface outlive it, and no other page of
+  // the document is asked for while it plays.
   std::unique_ptr<PageStrips> PlayInStrips(ULONG index, const PlayTarget& target, std::string& error) const;
 
  private:
   bool HasPage(ULONG index, std::string& error) const;
+  // The page with its drawing; null with a message when the index is bad or the page cannot be
+  // recorded again.
+  const Page* Drawn(ULONG index, std::string& error) const;
 
   std::vector<Page> m_pages;
+  std::unique_ptr<PageRecorder> m_recorder;  // null: the pages hold their drawing
+  // The page the recorder drew last (m_heldIndex; PageCount(): none).
+  mutable Page m_held;
+  mutable ULONG m_heldIndex = 0;
 };
 
 }  // namespace standin
