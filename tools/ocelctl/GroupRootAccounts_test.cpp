@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GroupRootTestSupport.h"
@@ -78,19 +79,21 @@ std::u16string SidOf(const Account& account) {
   return sid;
 }
 
-// A registry key with its values and sub-keys, as the registry calls read it.
+// A registry key with its name, values and sub-keys, as the registry calls read it.
 struct KeyTree {
   struct Value {
     std::u16string name;
     DWORD type;
     std::vector<BYTE> data;
   };
+  std::u16string name;
   std::vector<Value> values;
-  std::vector<std::pair<std::u16string, KeyTree>> children;
+  std::vector<KeyTree> children;
 };
 
-KeyTree ReadTree(HKEY key) {
+KeyTree ReadTree(HKEY key, std::u16string keyName = {}) {
   KeyTree tree;
+  tree.name = std::move(keyName);
   WCHAR name[MAX_PATH] = {};
   for (DWORD index = 0;; ++index) {
     DWORD nameChars = MAX_PATH;
@@ -107,7 +110,7 @@ KeyTree ReadTree(HKEY key) {
     if (RegEnumKeyExW(key, index, name, &nameChars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
     HKEY child = nullptr;
     EXPECT_EQ(RegOpenKeyExW(key, name, 0, KEY_READ, &child), ERROR_SUCCESS);
-    tree.children.emplace_back(std::u16string(name, nameChars), ReadTree(child));
+    tree.children.push_back(ReadTree(child, std::u16string(name, nameChars)));
     RegCloseKey(child);
   }
   return tree;
@@ -119,9 +122,9 @@ void WriteTree(HKEY key, const KeyTree& tree) {
                              static_cast<DWORD>(value.data.size())),
               ERROR_SUCCESS);
   }
-  for (const auto& [name, child] : tree.children) {
+  for (const KeyTree& child : tree.children) {
     HKEY made = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(key, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made, nullptr),
+    EXPECT_EQ(RegCreateKeyExW(key, child.name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made, nullptr),
               ERROR_SUCCESS);
     WriteTree(made, child);
     RegCloseKey(made);
