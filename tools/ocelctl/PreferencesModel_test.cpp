@@ -40,17 +40,17 @@ class PreferencesModelTest : public standin::testing::FreshSystemRootTest {
 
 // Without stored preferences the driver's defaults are made once, read into the tool's model, and
 // read again as the driver keeps them; a print's settling changes nothing and builds nothing, and
-// its paper-range check asks the driver for its two extents, each from defaults of its own and a
-// model of the driver's answer. Stored preferences take the defaults' place: they are not made,
-// and preferences the driver kept read back as they were.
+// its paper-range check asks the driver for its largest extent alone (the job is not scaled), from
+// defaults of the driver's own and a model of its answer. Stored preferences take the defaults'
+// place: they are not made, and preferences the driver kept read back as they were.
 TEST_F(PreferencesModelTest, ACommandBuildsTheModelOnlyForTheDevmodesItNeeds) {
   const std::string print =
       std::string("print '") + OCEL_SAMPLE_JOBS_DIR + "/text-page.txt' --printer P --output '" + Root() + "/job.prn'";
   EXPECT_EQ(ModelBuilds("options P"), 3);
-  EXPECT_EQ(ModelBuilds(print), 7);
+  EXPECT_EQ(ModelBuilds(print), 5);
   ASSERT_EQ(RunToolProcess("options P --set Copies=2", Root()).code, kExitOk);
   EXPECT_EQ(ModelBuilds("options P"), 1);
-  EXPECT_EQ(ModelBuilds(print), 5);
+  EXPECT_EQ(ModelBuilds(print), 3);
 }
 
 }  // namespace
