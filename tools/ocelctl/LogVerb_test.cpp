@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,7 +13,6 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
-#include "JobInputTestSupport.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
 namespace {
@@ -28,14 +24,7 @@ using verbtest::Outcome;
 class LogVerbTest : public standin::testing::FreshSystemRootTest {
  protected:
   // The tool in a process of its own, whose libraries' logs start with the configuration there.
-  Outcome Tool(const std::string& arguments) {
-    const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path() / "ocelctl";
-    const std::string out = Root() + "/tool.out";
-    const std::string err = Root() + "/tool.err";
-    const int status =
-        std::system(("'" + tool.string() + "' " + arguments + " >'" + out + "' 2>'" + err + "'").c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, jobinputtest::ReadFile(out), jobinputtest::ReadFile(err)};
-  }
+  Outcome Tool(const std::string& arguments) { return verbtest::RunToolProcess(arguments, Root()); }
 
   // The records "log show --errors" shows.
   std::vector<std::string> ErrorRecords() {

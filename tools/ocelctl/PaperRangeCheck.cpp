@@ -31,23 +31,23 @@ std::optional<LONG> ScaleOf(const JobSettings& settings) {
 
 }  // namespace
 
-const PaperRangeCheck::Extents& PaperRangeCheck::PrinterExtents() {
-  if (!m_extents) {
-    // Each extent's width in the low word, its length in the high word, in tenths of a millimetre.
-    const auto extent = [this](WORD capability) {
-      const int packed = DeviceCapabilitiesW(Utf8ToWide(m_printerName).c_str(), nullptr, capability, nullptr, nullptr);
-      if (packed <= 0) return SIZEL{0, 0};
-      const auto word = static_cast<DWORD>(packed);
-      return SIZEL{static_cast<LONG>((word & 0xFFFF) * kMicrometresPerTenth),
-                   static_cast<LONG>((word >> 16) * kMicrometresPerTenth)};
-    };
-    m_extents = Extents{extent(DC_MINEXTENT), extent(DC_MAXEXTENT)};
+SIZEL PaperRangeCheck::Extent(WORD capability, std::optional<SIZEL>& kept) {
+  if (!kept) {
+    // The width in the low word, the length in the high word, in tenths of a millimetre.
+    const int packed = DeviceCapabilitiesW(Utf8ToWide(m_printerName).c_str(), nullptr, capability, nullptr, nullptr);
+    const auto word = static_cast<DWORD>(std::max(packed, 0));
+    kept = SIZEL{static_cast<LONG>((word & 0xFFFF) * kMicrometresPerTenth),
+                 static_cast<LONG>((word >> 16) * kMicrometresPerTenth)};
   }
-  return *m_extents;
+  return *kept;
+}
+
+PaperRangeCheck::Extents PaperRangeCheck::PrinterExtents() {
+  return Extents{Extent(DC_MINEXTENT, m_smallest), Extent(DC_MAXEXTENT, m_largest)};
 }
 
 std::string PaperRangeCheck::Problem(const std::string& subject, double across, const std::string& qualifier) {
-  const double widest = PrinterExtents().largest.cx;
+  const double widest = Extent(DC_MAXEXTENT, m_largest).cx;
   if (widest <= 0 || across <= widest) return std::string();
   return ToolTexts::Text(ToolText::WiderThanWidest, {subject, RegionalNumbers::Decimal(across / 1000, 1), qualifier,
                                                      RegionalNumbers::Decimal(widest / 1000, 1),
@@ -70,10 +70,10 @@ std::string PaperRangeCheck::Turned(SIZEL paper, const JobSettings& settings,
 
 std::string PaperRangeCheck::OutsideRange(SIZEL paper, const std::vector<standin::RenderEscape>& answers) {
   const std::optional<LONG> percent = RollFitWarning::ScalePercent(answers);
-  const Extents& extents = PrinterExtents();
   // The printer's own papers are within its range: only a scale takes one out of it.
-  if (!percent || *percent <= 0 || *percent == 100 || extents.smallest.cx <= 0 || extents.largest.cx <= 0)
-    return std::string();
+  if (!percent || *percent <= 0 || *percent == 100) return std::string();
+  const Extents extents = PrinterExtents();
+  if (extents.smallest.cx <= 0 || extents.largest.cx <= 0) return std::string();
   const double narrow = std::min(paper.cx, paper.cy), wide = std::max(paper.cx, paper.cy);
   // The factors that keep a side within the printer's range across or along.
   const auto within = [](double side, LONG least, LONG most) {

@@ -7,8 +7,8 @@
 // - a paper the job's scale makes smaller than the printer's smallest paper, or longer than its
 //   longest, either way round, naming the printer's range and the scales that keep the paper in it
 //   (of those the driver takes).
-// The printer's extents are asked of the driver once for the job, when a check first needs them:
-// each question opens the driver and builds its feature model.
+// Each of the printer's extents is asked of the driver once for the job, when a check first needs
+// it: each question opens the driver and builds its feature model twice (its defaults, its answer).
 #pragma once
 
 #include <windows.h>
@@ -43,10 +43,13 @@ class PaperRangeCheck {
     SIZEL smallest{0, 0};
     SIZEL largest{0, 0};
   };
-  const Extents& PrinterExtents();
+  Extents PrinterExtents();
+  // One extent (DC_MINEXTENT or DC_MAXEXTENT), asked of the driver the first time and kept.
+  SIZEL Extent(WORD capability, std::optional<SIZEL>& kept);
   // "SUBJECT X mm across[ QUALIFIER]; the printer's widest paper is Y mm (Z in)", or empty when it fits.
   std::string Problem(const std::string& subject, double across, const std::string& qualifier);
 
   std::string m_printerName;
-  std::optional<Extents> m_extents;
+  std::optional<SIZEL> m_smallest;
+  std::optional<SIZEL> m_largest;
 };

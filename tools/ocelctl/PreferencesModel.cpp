@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "common/data/FailedReadWatch.h"
 #include "common/devmode/TPrivateDm.h"
@@ -50,18 +51,19 @@ PreferencesModel::~PreferencesModel() {
 }
 
 std::string PreferencesModel::Open() {
-  m_core = standin::UnidrvUI::Open(m_name);
-  if (m_core == nullptr || !OpenPrinterW(m_name.c_str(), &m_printer, nullptr)) {
+  // The driver's defaults are made only when no stored preferences stand in their place: each
+  // making builds the driver's model from the data file.
+  m_core = standin::UnidrvUI::Open(m_name, standin::UnidrvUI::Readiness::PluginsOnly);
+  if (m_core != nullptr) m_devmode = OptionsVerb::StoredPreferences(WideToUtf8(m_name), m_core->DevmodeSize());
+  // The driver serves the defaults it made, as one opened with them would.
+  if (m_core != nullptr && m_devmode.empty()) m_devmode = m_core->CurrentDevmode() = m_core->DefaultDevmode();
+  if (m_devmode.empty() || !OpenPrinterW(m_name.c_str(), &m_printer, nullptr)) {
     return ToolTexts::Text(ToolText::DriverNotLoaded, {WideToUtf8(m_name)});
   }
   // A core driver without a helper keeps its own colour mode.
   if (m_core->CoreHelper() != nullptr) {
     m_core->CoreHelper()->QueryInterface(IID_IPrintCoreHelper, reinterpret_cast<void**>(m_coreHelper.put()));
   }
-  m_devmode = OptionsVerb::StoredPreferences(WideToUtf8(m_name), m_core->DevmodeSize());
-  // A driver just opened serves its defaults: they are not made a second time.
-  if (m_devmode.empty()) m_devmode = m_core->CurrentDevmode();
-  if (m_devmode.empty()) return ToolTexts::Text(ToolText::DefaultSettingsNotMade);
   // Stored preferences are checked as they are read: a default devmode without this driver's
   // settings comes from a driver that another build of the package installed.
   if (!FindPrivateDevmode(Devmode(), &m_block)) {
@@ -69,7 +71,7 @@ std::string PreferencesModel::Open() {
   }
   const std::string problem = Read();
   if (!problem.empty()) return problem;
-  return Settle() ? std::string() : CannotBeKept();
+  return Settle(true) ? std::string() : CannotBeKept();
 }
 
 std::string PreferencesModel::CannotBeKept() {
@@ -304,6 +306,7 @@ std::map<DWORD, DWORD> PreferencesModel::Selections(const std::vector<FeatureEnt
 }
 
 std::string PreferencesModel::Read() {
+  m_readFrom.clear();
   m_bridge = std::make_unique<DevmodeModelBridge>(m_coreHelper.get());
   const ExtractionFailureWatch extraction;
   // The constraints between options run as the printing preferences run them.
@@ -315,6 +318,7 @@ std::string PreferencesModel::Read() {
   // meanwhile is another matter: the settings loaded so far, and the constraints they ran, are not
   // the stored ones.
   const FailedReadWatch failedReads;
+  std::vector<BYTE> readFrom = m_devmode;
   static_cast<void>(m_bridge->Load(Devmode(), m_block, 0));
   if (failedReads.Failed()) return ToolTexts::Text(ToolText::ProductDataNotReadWhole);
   // The sheets load their settings before the feature objects read them; the model here was built
@@ -341,6 +345,7 @@ std::string PreferencesModel::Read() {
       static_cast<void>(found->second.feature->OnUserOpen(Devmode()));
     }
   }
+  m_readFrom = std::move(readFrom);
   return std::string();
 }
 
@@ -656,7 +661,7 @@ PreferencesModel::ChoiceOutcome PreferencesModel::ApplyChoices(const std::vector
   chooseValuesUpTo(resolved.size());
   KeepConstraintRecord(features, numbers, record);
   ChoiceOutcome outcome;
-  if (!SettleFor(outcome)) return outcome;
+  if (!SettleFor(outcome, resolved.empty() && values.empty())) return outcome;
   // A set applied brings its own settings: the other changes are the set's, but for those the
   // driver records as its constraints' choices.
   const auto set = std::find_if(resolved.begin(), resolved.end(), [&](const auto& entry) {
@@ -831,10 +836,10 @@ void PreferencesModel::ChangedFeatures(const std::vector<FeatureEntry>& features
   }
 }
 
-bool PreferencesModel::SettleFor(ChoiceOutcome& outcome) {
+bool PreferencesModel::SettleFor(ChoiceOutcome& outcome, bool untouched) {
   // The model is built again from the settings kept: one it cannot build whole has no outcome to
   // report, and the settings it would store are not the chosen ones.
-  if (Settle()) return true;
+  if (Settle(untouched)) return true;
   outcome.failed = CannotBeKept();
   return false;
 }

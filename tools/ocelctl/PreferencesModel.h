@@ -78,7 +78,11 @@ class PreferencesModel {
   // reading them runs the constraints of every feature in turn, which the data file's defaults or
   // the user's choices need not meet (borderless printing on plain paper); an option a constraint
   // selected as another setting changed, and a later choice replaced, is read back as kept.
-  [[nodiscard]] bool Settle() { return Commit() && Read().empty(); }
+  // A model nobody changed since it was read (untouched says so), whose settings come back as the
+  // bytes it was read from, is the model a new one would read: it is not built again.
+  [[nodiscard]] bool Settle(bool untouched = false) {
+    return Commit() && ((untouched && m_devmode == m_readFrom) || Read().empty());
+  }
 
   IZoruSnapShot* Snapshot() { return m_bridge->Snapshot(); }
   DevmodeModelBridge& Bridge() { return *m_bridge; }
@@ -224,7 +228,7 @@ class PreferencesModel {
   // a choice names them, and an earlier choice of the same command may give them back.
   void AddOptionsTakenAway(DWORD featureId, std::vector<OptionEntry>& options);
   // The model settled; false with the outcome's failure when it could not be.
-  bool SettleFor(ChoiceOutcome& outcome);
+  bool SettleFor(ChoiceOutcome& outcome, bool untouched);
   // What the driver recorded of its constraints' choices while the choices were made, kept across
   // the settling that builds the model again: the latest choice of each feature after the mark,
   // and each feature's option as the choices left it.
@@ -262,6 +266,8 @@ class PreferencesModel {
   OwnedInterface<IPrintCoreHelper> m_coreHelper;
   HANDLE m_printer = nullptr;
   std::vector<BYTE> m_devmode;
+  // The devmode the model was last read from.
+  std::vector<BYTE> m_readFrom;
   _TPrivateDm* m_block = nullptr;
   std::unique_ptr<DevmodeModelBridge> m_bridge;
 };

@@ -1,6 +1,12 @@
 // Test support, included only by the tool's tests: a verb run on a command line with what it wrote.
 #pragma once
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +34,20 @@ inline Outcome RunTool(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   const int code = VerbTable::Ocelctl().Dispatch(args, out, err);
   return {code, out.str(), err.str()};
+}
+
+// The tool beside the test program run in a process of its own, whose libraries' logs start with the
+// configuration there; what it wrote goes through files in the folder.
+inline Outcome RunToolProcess(const std::string& arguments, const std::string& folder) {
+  const std::filesystem::path tool = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ocelctl";
+  const std::string out = folder + "/tool.out";
+  const std::string err = folder + "/tool.err";
+  const int status = std::system(("'" + tool.string() + "' " + arguments + " >'" + out + "' 2>'" + err + "'").c_str());
+  const auto read = [](const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
 }
 
 inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -169,6 +169,9 @@ DWORD CZoruConfigController::Initialize(HANDLE hPrinter, IZoruUIEvents* events, 
   }
   m_pCapabilityTicketManager = std::make_unique<CDBCapabilityTicketManager>(this);
   m_dwInitializeMode = mode;
+  // Each build reads the data file anew, most of a command's fixed cost: the log counts them.
+  ZLogMessage(LogLevel::General | LogCategory::Performance, u"CZoruConfigController::Initialize", __LINE__,
+              u"The feature model is built from the data file");
   return CreateFeaturesClassesforUI(events, mode) == ZORU_SUCCESS ? ZORU_SUCCESS : ZORU_FAILURE;
 }
 
