@@ -105,10 +105,14 @@ HMODULE ProcessImageBase() {
   return base;
 }
 
-std::string ExecutablePath() {
-  char buffer[4096];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+// Asked for each look-up of the program's own resources; the program's file does not move.
+const std::string& ExecutablePath() {
+  static const std::string path = [] {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+  }();
+  return path;
 }
 
 Module* FindLoaded(HMODULE base) {

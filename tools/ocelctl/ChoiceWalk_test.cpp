@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
 #include "common/diagnostics/ZLog.h"
 #include "common/ownership/RegistryKey.h"
@@ -213,9 +214,7 @@ class ChoiceWalkTest : public standin::testing::FreshSystemRootTest {
     if (!mode.empty()) args.insert(args.end(), {"--mode", mode});
     const Outcome printed = RunVerb<PrintVerb>(args);
     if (printed.code != kExitOk) return kPrintFailed + printed.err;
-    std::ifstream file(output, std::ios::binary);
-    return streamread::WithJobIdentityMasked(
-        std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+    return streamread::WithJobIdentityMasked(jobinputtest::ReadFile(output));
   }
 
   // What became of the row, as the walk sees it; "changes nothing" fits no class.

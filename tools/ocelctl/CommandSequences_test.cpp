@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
 #include "tools/ocelctl/VerbTable.h"
 #include "tools/ocelctl/VerbTestSupport.h"
@@ -449,9 +450,7 @@ std::vector<std::string> Words(const std::string& line, const std::string& sampl
 
 // The job-language header of a job, one line a line end, then the rest of the job.
 std::string JobHeader(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::string stream = streamread::WithoutCommonHeader(
-      std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+  const std::string stream = streamread::WithoutCommonHeader(jobinputtest::ReadFile(path));
   const size_t start = stream.find("@PJL JOB");
   const size_t end = stream.find("@PJL ENTER LANGUAGE");
   if (start == std::string::npos || end == std::string::npos) return std::string();

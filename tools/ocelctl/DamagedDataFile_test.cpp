@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
 #include "common/zdf/CZDFManager.h"
 #include "products/driver/DriverPackage.h"
 #include "standin/Locale.h"
@@ -136,10 +137,7 @@ class DamagedDataFileTest : public standin::testing::FreshSystemRootTest {
 
   static constexpr char kReinstall[] = "; reinstall the driver (ocelctl printer install-driver)";
 
-  static std::string FileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  static std::string FileBytes(const std::string& path) { return jobinputtest::ReadFile(path); }
 
   // Every data file taken out so far is gone: the next command takes its own out of the cabinet.
   static void ForgetDataFiles() {

@@ -5,14 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "JobInputTestSupport.h"
 #include "standin/Paths.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string ReadAll(const std::string& path) { return jobinputtest::ReadFile(path); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ class FileSnapshotTest : public standin::testing::FreshSystemRootTest {
   }
   std::optional<std::string> Read() const {
     if (!fs::exists(Path())) return std::nullopt;
-    std::ifstream in(Path(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return jobinputtest::ReadFile(Path());
   }
 };
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
 #include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
@@ -133,9 +134,7 @@ class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest 
     args.insert(args.end(), settings.begin(), settings.end());
     const Outcome printed = RunVerb<PrintVerb>(args);
     EXPECT_EQ(printed.code, kExitOk) << printed.err;
-    std::ifstream file(output, std::ios::binary);
-    return streamread::WithoutCommonHeader(
-        std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+    return streamread::WithoutCommonHeader(jobinputtest::ReadFile(output));
   }
 
   // The job devmode of the stored preferences with the choices (all kept) and the texts.
@@ -165,8 +164,7 @@ class PreferencesReachTheJobTest : public standin::testing::FreshSystemRootTest 
     options.outputFile = standin::WindowsPath(output);
     standin::RenderJobResult result;
     const bool printed = host->Print(devmode, pages, options, result) != FALSE;
-    std::ifstream file(output, std::ios::binary);
-    stream.assign((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    stream = jobinputtest::ReadFile(output);
     return printed;
   }
 
@@ -460,8 +458,7 @@ struct PreviewPicture {
 };
 
 PreviewPicture ReadPreviewPicture(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = jobinputtest::ReadFile(file);
   PreviewPicture picture;
   const auto field = [&](size_t offset) {
     int32_t value = 0;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
 #include "products/driver/DriverPackage.h"
 #include "tools/ocelctl/VerbTable.h"
 #include "standin/FunctionDiscovery.h"
@@ -91,9 +92,7 @@ TEST_F(PrinterVerbTest, ABrokenPackageIsRefusedAndEveryPrinterKeepsItsDriver) {
   };
   // The printer description without its 1200 dpi option, which the product data offers.
   const Damage without1200 = [](const std::filesystem::path& folder) {
-    std::ifstream in(folder / "QXI41LX.GPD", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    std::string text = jobinputtest::ReadFile(folder / "QXI41LX.GPD");
     const size_t start = text.find("    *Option: Option1200");
     ASSERT_NE(start, std::string::npos);
     text.erase(start, text.find("    }\n", start) + 6 - start);
@@ -130,9 +129,7 @@ TEST_F(PrinterVerbTest, ABrokenPackageIsRefusedAndEveryPrinterKeepsItsDriver) {
   const auto driverFiles = [&driverDirectory] {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(driverDirectory)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      files[entry.path().filename().string()] =
-          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      files[entry.path().filename().string()] = jobinputtest::ReadFile(entry.path());
     }
     return files;
   };

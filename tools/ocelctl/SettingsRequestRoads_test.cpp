@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
 #include "common/ownership/RegistryKey.h"
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
@@ -204,8 +205,7 @@ class SettingsRequestRoadsTest : public standin::testing::FreshSystemRootTest,
     return RunTool(command);
   }
   std::string Header(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stream = jobinputtest::ReadFile(file);
     return stream.substr(0, stream.find("@PJL ENTER"));
   }
 

@@ -15,6 +15,7 @@
 
 #include "FailEachCall.h"
 #include "FreshSystemRootTest.h"
+#include "JobInputTestSupport.h"
 #include "RenderRecordTestSupport.h"
 #include "common/devmode/PrivateDmBlock.h"
 #include "common/devmode/TPrivateDm.h"
@@ -818,8 +819,7 @@ TEST_F(TicketVerbTest, TheStoredPinStaysOutOfTheTicketAndSurvivesItsRoundTrip) {
   const std::string output = (folder / "hello.prn").string();
   const Outcome printed = RunVerb<PrintVerb>({job, "--printer", "LX44", "--output", output});
   ASSERT_EQ(printed.code, kExitOk) << printed.err;
-  std::ifstream file(output, std::ios::binary);
-  const std::string stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string stream = jobinputtest::ReadFile(output);
   EXPECT_TRUE(Has(stream, "@PJL SET PRIVACYLEVEL = PIN\r\n@PJL SET PRIVACYPIN = 7391\r\n"));
 }
 
@@ -847,8 +847,7 @@ TEST_F(TicketVerbTest, APinTheRuleRefusesIsRefusedAtTheTicketAndNamedAtThePrint)
   const std::string output = (folder / "hello.prn").string();
   const Outcome kept = RunVerb<PrintVerb>({job, "--printer", "LX44", "--output", output});
   ASSERT_EQ(kept.code, kExitOk) << kept.err;
-  std::ifstream file(output, std::ios::binary);
-  const std::string stream((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string stream = jobinputtest::ReadFile(output);
   EXPECT_TRUE(Has(stream, "@PJL SET PRIVACYPIN = 7391\r\n"));
 
   // Preferences an earlier build stored with such a PIN.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "JobInputTestSupport.h"
 #include "tools/ocelctl/VerbTable.h"
 
 namespace verbtest {
@@ -43,11 +44,7 @@ inline Outcome RunToolProcess(const std::string& arguments, const std::string& f
   const std::string out = folder + "/tool.out";
   const std::string err = folder + "/tool.err";
   const int status = std::system(("'" + tool.string() + "' " + arguments + " >'" + out + "' 2>'" + err + "'").c_str());
-  const auto read = [](const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  };
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, jobinputtest::ReadFile(out), jobinputtest::ReadFile(err)};
 }
 
 inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "JobInputTestSupport.h"
 #include "JobStreamReadBack.h"
 #include "SheetPages.h"
 #include "WindowRobot.h"
@@ -46,10 +47,7 @@ inline std::string JobHeader(const std::string& printed) {
   return stream.substr(start, end - start);
 }
 
-inline std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
+inline std::string FileText(const std::string& path) { return jobinputtest::ReadFile(path); }
 
 // The controls of a dialog a person sees.
 inline std::set<int> ShownControls(HWND dialog) {
