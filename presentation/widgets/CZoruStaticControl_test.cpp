@@ -11,6 +11,7 @@
 #include "presentation/widgets/CZoruOwnerDrawnStaticControl.h"
 #include "standin/Screen.h"
 
+namespace staticcontroltest {
 namespace {
 
 using widgettest::WidgetRow;
@@ -205,3 +206,4 @@ TEST_F(StaticWidgetTest, TheMouseOnALinkStaticNeverReachesTheStaticUntilItCloses
 }
 
 }  // namespace
+}  // namespace staticcontroltest

@@ -21,6 +21,7 @@
 #include "standin/PngPicture.h"
 #include "standin/Screen.h"
 
+namespace widgetcontrollertest {
 namespace {
 
 using usertest::CheckOf;
@@ -393,3 +394,4 @@ TEST_F(CZoruWidgetControllerTest, APageIsWrittenAsAPictureForAPersonToLookAt) {
 }
 
 }  // namespace
+}  // namespace widgetcontrollertest

@@ -19,6 +19,7 @@
 #include "tools/ocelctl/OptionsVerb.h"
 #include "tools/ocelctl/VerbTestSupport.h"
 
+namespace settingsrequestroads {
 namespace {
 
 using verbtest::Outcome;
@@ -236,3 +237,4 @@ INSTANTIATE_TEST_SUITE_P(Roads, SettingsRequestRoadsTest, ::testing::ValuesIn(Ro
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace settingsrequestroads

@@ -25,6 +25,7 @@
 #include "uiplugin/printschema/PrintSchemaNamespaces.h"
 #include "uiplugin/printschema/PrivateDevmodeBase64.h"
 
+namespace pluginticketsincoredriver {
 namespace {
 
 using namespace PrintSchemaNamespaces;
@@ -389,3 +390,4 @@ TEST_F(PluginTicketsInCoreDriverTest, TheSampleModelsCapabilities) {
 }
 
 }  // namespace
+}  // namespace pluginticketsincoredriver

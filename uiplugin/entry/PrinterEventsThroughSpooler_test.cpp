@@ -20,6 +20,7 @@
 #include "uiplugin/forms/UserFormStore.h"
 #include "uiplugin/settings/CZoruSettingsManager.h"
 
+namespace printereventsthroughspooler {
 namespace {
 
 using controllertest::KeyExists;
@@ -259,3 +260,4 @@ TEST_F(PrinterEventsThroughSpoolerTest, PreferencesAndCustomFormsOfAnOlderDriver
 }
 
 }  // namespace
+}  // namespace printereventsthroughspooler
