@@ -51,6 +51,13 @@ bool SurfaceBits::Allocate(size_t size, bool zeroed) {
   }
   // The C library's zeroing skips memory it has fresh from the kernel.
   m_bits = static_cast<BYTE*>(zeroed ? std::calloc(size, 1) : std::malloc(size));
+  if (!kMayMap && m_bits != nullptr && size >= kMappedFrom) {
+    // A block this large is the allocator's own fresh mapping, not yet touched: in huge pages a band
+    // costs a few hundred page faults instead of tens of thousands.
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(m_bits) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(m_bits) + size) & ~(kHugePage - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  }
   return m_bits != nullptr;
 }
 
