@@ -521,14 +521,18 @@ std::optional<DWORD> CoveringColour(const langtest::RasterBlock& block, DWORD so
 // Each pixel of a row as the printer sees it, through the image-data configuration of its block
 // (an indexed row holds palette indices, not colours): what it lays on white paper, or with
 // covering, on a page that may hold ink already.
+// A row's pixels are taken a run of one source value at a time: layRun(x, y, count, colour).
 void LayRow(const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& pixels, DWORD colourBits,
-            const std::function<void(LONG x, LONG y, DWORD colour)>& lay, bool covering = false) {
-  for (size_t at = 0; at < pixels.size(); ++at) {
+            const std::function<void(LONG x, LONG y, LONG count, DWORD colour)>& layRun, bool covering = false) {
+  for (size_t at = 0; at < pixels.size();) {
     const DWORD source = pixels[at];
+    size_t end = at + 1;
+    while (end < pixels.size() && pixels[end] == source) ++end;
     if (const std::optional<DWORD> colour =
             covering ? CoveringColour(block, source, colourBits) : LaidColour(block, source, colourBits)) {
-      lay(start.x + static_cast<LONG>(at), start.y, *colour);
+      layRun(start.x + static_cast<LONG>(at), start.y, static_cast<LONG>(end - at), *colour);
     }
+    at = end;
   }
 }
 
@@ -547,6 +551,11 @@ class InkAreas {
     area =
         RECTL{std::min(area.left, x), std::min(area.top, y), std::max(area.right, x + 1), std::max(area.bottom, y + 1)};
   }
+  // Pixels x to x + count - 1 of row y: the rectangle takes in both ends.
+  void AddRun(LONG x, LONG y, LONG count, DWORD colour) {
+    Add(x, y, colour);
+    if (count > 1) Add(x + count - 1, y, colour);
+  }
   std::map<DWORD, RECTL> Areas() && { return std::move(areas_); }
 
  private:
@@ -561,7 +570,9 @@ void LayPageRaster(const PageReadBack& page, DWORD colourBits, std::vector<std::
                    const std::function<void(LONG x, LONG y, DWORD colour)>& lay) {
   ForEachPlacedRow(page, faults,
                    [&](const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& pixels) {
-                     LayRow(block, start, pixels, colourBits, lay);
+                     LayRow(block, start, pixels, colourBits, [&lay](LONG x, LONG y, LONG count, DWORD colour) {
+                       for (LONG at = 0; at < count; ++at) lay(x + at, y, colour);
+                     });
                    });
 }
 
@@ -578,8 +589,16 @@ void LayPage(const PageReadBack& page, long dpi, DWORD colourBits, std::vector<s
                      drawUpTo(block.start);
                      LayRow(
                          block, start, pixels, colourBits,
-                         [&surface](LONG x, LONG y, DWORD colour) {
-                           if (x >= 0 && y >= 0 && x < surface.width && y < surface.height) surface.lay(x, y, colour);
+                         [&surface](LONG x, LONG y, LONG count, DWORD colour) {
+                           // The run's part inside the surface.
+                           const LONG first = std::max<LONG>(x, 0);
+                           const LONG end = std::min<LONG>(x + count, surface.width);
+                           if (y < 0 || y >= surface.height || first >= end) return;
+                           if (surface.layRun) {
+                             surface.layRun(first, y, end - first, colour);
+                           } else {
+                             for (LONG at = first; at < end; ++at) surface.lay(at, y, colour);
+                           }
                          },
                          true);
                    });
@@ -595,6 +614,9 @@ std::map<DWORD, RECTL> LaidPageInk(const PageReadBack& page, long dpi, SIZE pixe
   surface.pixel = [](LONG, LONG) { return DWORD{0xFFFFFF}; };
   surface.lay = [&ink, colourBits](LONG x, LONG y, DWORD colour) {
     if ((colour & colourBits) != colourBits) ink.Add(x, y, colour);
+  };
+  surface.layRun = [&ink, colourBits](LONG x, LONG y, LONG count, DWORD colour) {
+    if ((colour & colourBits) != colourBits) ink.AddRun(x, y, count, colour);
   };
   LayPage(page, dpi, colourBits, faults, surface);
   return std::move(ink).Areas();
@@ -613,13 +635,22 @@ std::vector<DWORD> LaidPagePixels(const PageReadBack& page, long dpi, SIZE pixel
   surface.lay = [&laid, width, colourBits](LONG x, LONG y, DWORD colour) {
     laid[static_cast<size_t>(y) * width + static_cast<size_t>(x)] = colour & colourBits;
   };
+  surface.layRun = [&laid, width, colourBits](LONG x, LONG y, LONG count, DWORD colour) {
+    const auto first =
+        laid.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * width + static_cast<size_t>(x));
+    std::fill(first, first + count, colour & colourBits);
+  };
   LayPage(page, dpi, colourBits, faults, surface);
   return laid;
 }
 
 std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults) {
   InkAreas ink;
-  LayPageRaster(page, colourBits, faults, [&ink](LONG x, LONG y, DWORD colour) { ink.Add(x, y, colour); });
+  ForEachPlacedRow(page, faults,
+                   [&](const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& pixels) {
+                     LayRow(block, start, pixels, colourBits,
+                            [&ink](LONG x, LONG y, LONG count, DWORD colour) { ink.AddRun(x, y, count, colour); });
+                   });
   return std::move(ink).Areas();
 }
 

@@ -43,12 +43,15 @@ struct VectorDrawing {
   bool windowGridCentred = true;                 // the pixel placement the window was set in
 };
 
-// A page of device pixels being laid: its size, what one of its pixels holds, laying a colour there.
+// A page of device pixels being laid: its size, what one of its pixels holds, laying a colour there;
+// and, when given, laying one colour on `count` pixels of a row from (x, y) at once, as `lay` on each
+// would (a raster row is mostly runs of one colour, laid a run at a time).
 struct PageSurface {
   LONG width = 0;
   LONG height = 0;
   std::function<DWORD(LONG x, LONG y)> pixel;
   std::function<void(LONG x, LONG y, DWORD colour)> lay;
+  std::function<void(LONG x, LONG y, LONG count, DWORD colour)> layRun;
 };
 
 // The colour a raster operation leaves on a page pixel from the pattern (the pen's colour); the
