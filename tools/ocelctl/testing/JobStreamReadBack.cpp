@@ -520,8 +520,8 @@ std::optional<DWORD> CoveringColour(const langtest::RasterBlock& block, DWORD so
 
 // Each pixel of a row as the printer sees it, through the image-data configuration of its block
 // (an indexed row holds palette indices, not colours): what it lays on white paper, or with
-// covering, on a page that may hold ink already.
-// A row's pixels are taken a run of one source value at a time: layRun(x, y, count, colour).
+// covering, on a page that may hold ink already. A run of one source value is laid at once:
+// layRun(x, y, count, colour).
 void LayRow(const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& pixels, DWORD colourBits,
             const std::function<void(LONG x, LONG y, LONG count, DWORD colour)>& layRun, bool covering = false) {
   for (size_t at = 0; at < pixels.size();) {
@@ -564,16 +564,22 @@ class InkAreas {
   DWORD lastColour_ = 0;
 };
 
+// LayPageRaster a run of one colour at a time.
+void LayPageRasterRuns(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults,
+                       const std::function<void(LONG x, LONG y, LONG count, DWORD colour)>& layRun) {
+  ForEachPlacedRow(page, faults,
+                   [&](const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& pixels) {
+                     LayRow(block, start, pixels, colourBits, layRun);
+                   });
+}
+
 }  // namespace
 
 void LayPageRaster(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults,
                    const std::function<void(LONG x, LONG y, DWORD colour)>& lay) {
-  ForEachPlacedRow(page, faults,
-                   [&](const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& pixels) {
-                     LayRow(block, start, pixels, colourBits, [&lay](LONG x, LONG y, LONG count, DWORD colour) {
-                       for (LONG at = 0; at < count; ++at) lay(x + at, y, colour);
-                     });
-                   });
+  LayPageRasterRuns(page, colourBits, faults, [&lay](LONG x, LONG y, LONG count, DWORD colour) {
+    for (LONG at = 0; at < count; ++at) lay(x + at, y, colour);
+  });
 }
 
 void LayPage(const PageReadBack& page, long dpi, DWORD colourBits, std::vector<std::string>& faults,
@@ -646,11 +652,8 @@ std::vector<DWORD> LaidPagePixels(const PageReadBack& page, long dpi, SIZE pixel
 
 std::map<DWORD, RECTL> ReadPageInk(const PageReadBack& page, DWORD colourBits, std::vector<std::string>& faults) {
   InkAreas ink;
-  ForEachPlacedRow(page, faults,
-                   [&](const langtest::RasterBlock& block, POINTL start, const std::vector<DWORD>& pixels) {
-                     LayRow(block, start, pixels, colourBits,
-                            [&ink](LONG x, LONG y, LONG count, DWORD colour) { ink.AddRun(x, y, count, colour); });
-                   });
+  LayPageRasterRuns(page, colourBits, faults,
+                    [&ink](LONG x, LONG y, LONG count, DWORD colour) { ink.AddRun(x, y, count, colour); });
   return std::move(ink).Areas();
 }
 
