@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <memory>
 #include <new>
 
 #include "HandleRegistry.h"
@@ -65,7 +66,7 @@ ClipRegion::ClipRegion() {
 ClipRegion* ClipRegion::FromObject(CLIPOBJ* pco) { return Clips().Find(pco); }
 
 CLIPOBJ* ClipRegion::Create() {
-  ClipRegion* clip = Clips().Adopt(new (std::nothrow) ClipRegion());
+  ClipRegion* clip = Clips().Adopt(std::unique_ptr<ClipRegion>(new (std::nothrow) ClipRegion()));
   return clip != nullptr ? clip->Object() : nullptr;
 }
 

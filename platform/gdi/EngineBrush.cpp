@@ -50,7 +50,8 @@ EngineBrush::~EngineBrush() {
 EngineBrush* EngineBrush::FromObject(BRUSHOBJ* pbo) { return Brushes().Find(pbo); }
 
 BRUSHOBJ* EngineBrush::Create(ULONG iSolidColor, SURFOBJ* psoPattern, SURFOBJ* psoMask, XLATEOBJ* pxlo, ULONG iHatch) {
-  EngineBrush* brush = Brushes().Adopt(new (std::nothrow) EngineBrush(iSolidColor, psoPattern, psoMask, pxlo, iHatch));
+  EngineBrush* brush = Brushes().Adopt(
+      std::unique_ptr<EngineBrush>(new (std::nothrow) EngineBrush(iSolidColor, psoPattern, psoMask, pxlo, iHatch)));
   return brush != nullptr ? brush->Object() : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "EngineDevice.h"
 
+#include <memory>
 #include <new>
 
 #include "HandleRegistry.h"
@@ -23,10 +24,9 @@ EngineDevice::EngineDevice(const DRVENABLEDATA& driver, DHPDEV dhpdev) : m_dhpde
 EngineDevice* EngineDevice::FromHandle(HDEV hdev) { return Devices().Find(hdev); }
 
 HDEV EngineDevice::Create(const DRVENABLEDATA& driver, DHPDEV dhpdev) {
-  auto* device = new (std::nothrow) EngineDevice(driver, dhpdev);
-  if (device == nullptr) return nullptr;
-  Devices().Add(device, device);
-  return reinterpret_cast<HDEV>(device);
+  std::unique_ptr<EngineDevice> device(new (std::nothrow) EngineDevice(driver, dhpdev));
+  const void* key = device.get();
+  return reinterpret_cast<HDEV>(Devices().Adopt(std::move(device), {key}));
 }
 
 bool EngineDevice::Delete(HDEV hdev) { return Devices().Destroy(hdev); }

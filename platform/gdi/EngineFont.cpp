@@ -155,9 +155,8 @@ FONTOBJ* EngineFont::Create(const char* fontFile, LONG emHeight, FLONG flSimulat
   ifi.wcLastChar = 0xFFFF;
   ifi.wcDefaultChar = u'?';
   ifi.wcBreakChar = u' ';
-  EngineFont* raw = font.release();
-  Fonts().Add(raw->Object(), raw);
-  return raw->Object();
+  EngineFont* adopted = Fonts().Adopt(std::move(font));
+  return adopted != nullptr ? adopted->Object() : nullptr;
 }
 
 bool EngineFont::Delete(FONTOBJ* pfo) { return Fonts().Destroy(pfo); }

@@ -1,5 +1,6 @@
 #include "EnginePalette.h"
 
+#include <memory>
 #include <new>
 
 #include "HandleRegistry.h"
@@ -55,10 +56,9 @@ EnginePalette::EnginePalette(ULONG iMode, ULONG cColors, const ULONG* pulColors,
 EnginePalette* EnginePalette::FromHandle(HPALETTE hpal) { return Palettes().Find(hpal); }
 
 HPALETTE EnginePalette::Create(const EnginePalette& palette) {
-  auto* created = new (std::nothrow) EnginePalette(palette);
-  if (created == nullptr) return nullptr;
-  Palettes().Add(created, created);
-  return reinterpret_cast<HPALETTE>(created);
+  std::unique_ptr<EnginePalette> created(new (std::nothrow) EnginePalette(palette));
+  const void* key = created.get();
+  return reinterpret_cast<HPALETTE>(Palettes().Adopt(std::move(created), {key}));
 }
 
 bool EnginePalette::Delete(HPALETTE hpal) { return Palettes().Destroy(hpal); }

@@ -1,6 +1,7 @@
 #include "EnginePath.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "ClipRegion.h"
@@ -52,14 +53,14 @@ EnginePath::EnginePath() = default;
 EnginePath* EnginePath::FromObject(PATHOBJ* ppo) { return Paths().Find(ppo); }
 
 PATHOBJ* EnginePath::Create() {
-  EnginePath* path = Paths().Adopt(new (std::nothrow) EnginePath());
+  EnginePath* path = Paths().Adopt(std::unique_ptr<EnginePath>(new (std::nothrow) EnginePath()));
   return path != nullptr ? path->Object() : nullptr;
 }
 
 bool EnginePath::Delete(PATHOBJ* ppo) { return Paths().Destroy(ppo); }
 
 PATHOBJ* EnginePath::CreateMoved(POINTFIX by) const {
-  EnginePath* moved = Paths().Adopt(new (std::nothrow) EnginePath());
+  EnginePath* moved = Paths().Adopt(std::unique_ptr<EnginePath>(new (std::nothrow) EnginePath()));
   if (moved == nullptr) return nullptr;
   moved->m_subpaths = m_subpaths;
   for (SubPath& sub : moved->m_subpaths) {

@@ -59,9 +59,8 @@ STROBJ* EngineString::Create(FONTOBJ* pfo, LPCWSTR pwsz, ULONG cch, POINTL ptlOr
       RECTL{ptlOrigin.x + box.left, ptlOrigin.y + box.top, ptlOrigin.x + box.right, ptlOrigin.y + box.bottom};
   so.pgp = bEnumerate ? nullptr : string->m_positions.data();
   so.pwszOrg = string->m_text.data();
-  EngineString* raw = string.release();
-  Strings().Add(raw->Object(), raw);
-  return raw->Object();
+  EngineString* adopted = Strings().Adopt(std::move(string));
+  return adopted != nullptr ? adopted->Object() : nullptr;
 }
 
 bool EngineString::Delete(STROBJ* pstro) { return Strings().Destroy(pstro); }

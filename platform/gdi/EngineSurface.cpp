@@ -1,6 +1,7 @@
 #include "EngineSurface.h"
 
 #include <atomic>
+#include <memory>
 #include <new>
 
 #include "EngineDevice.h"
@@ -15,6 +16,13 @@ HandleRegistry<EngineSurface>& Surfaces() {
 }
 
 std::atomic<ULONG> g_nextSurfaceUniq{1};
+
+// A surface is found by its handle and by the SURFOBJ it embeds; null when it could not be taken in.
+HSURF Adopt(std::unique_ptr<EngineSurface> surface) {
+  const HSURF handle = surface->Object()->hsurf;
+  const SURFOBJ* object = surface->Object();
+  return Surfaces().Adopt(std::move(surface), {handle, object}) != nullptr ? handle : nullptr;
+}
 
 }  // namespace
 
@@ -36,18 +44,17 @@ HSURF EngineSurface::CreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG 
   if (stride < (static_cast<int64_t>(bpp) * sizl.cx + 7) / 8) return nullptr;
   const uint64_t size = static_cast<uint64_t>(stride) * static_cast<uint64_t>(sizl.cy);
   if (size > 0xFFFFFFFFu) return nullptr;
-  auto* surface = new (std::nothrow) EngineSurface();
+  std::unique_ptr<EngineSurface> surface(new (std::nothrow) EngineSurface());
   if (surface == nullptr) return nullptr;
   BYTE* bits = static_cast<BYTE*>(pvBits);
   if (bits == nullptr) {
     if (!surface->m_ownedBits.Allocate(static_cast<size_t>(size), (fl & BMF_NOZEROINIT) == 0)) {
-      delete surface;
       return nullptr;
     }
     bits = surface->m_ownedBits.Get();
   }
   SURFOBJ& so = surface->m_so;
-  so.hsurf = reinterpret_cast<HSURF>(surface);
+  so.hsurf = reinterpret_cast<HSURF>(surface.get());
   so.sizlBitmap = sizl;
   so.cjBits = static_cast<ULONG>(size);
   so.pvBits = bits;
@@ -58,25 +65,21 @@ HSURF EngineSurface::CreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG 
   so.iBitmapFormat = iFormat;
   so.iType = STYPE_BITMAP;
   so.fjBitmap = static_cast<USHORT>(fl & (BMF_TOPDOWN | BMF_DONTCACHE | BMF_NOTSYSMEM));
-  Surfaces().Add(so.hsurf, surface);
-  Surfaces().Add(&so, surface);
-  return so.hsurf;
+  return Adopt(std::move(surface));
 }
 
 HSURF EngineSurface::CreateDevice(DHSURF dhsurf, SIZEL sizl, ULONG iFormatCompat, USHORT iType) {
   if (sizl.cx <= 0 || sizl.cy <= 0) return nullptr;
-  auto* surface = new (std::nothrow) EngineSurface();
+  std::unique_ptr<EngineSurface> surface(new (std::nothrow) EngineSurface());
   if (surface == nullptr) return nullptr;
   SURFOBJ& so = surface->m_so;
   so.dhsurf = dhsurf;
-  so.hsurf = reinterpret_cast<HSURF>(surface);
+  so.hsurf = reinterpret_cast<HSURF>(surface.get());
   so.sizlBitmap = sizl;
   so.iUniq = g_nextSurfaceUniq.fetch_add(1);
   so.iBitmapFormat = iFormatCompat;
   so.iType = iType;
-  Surfaces().Add(so.hsurf, surface);
-  Surfaces().Add(&so, surface);
-  return so.hsurf;
+  return Adopt(std::move(surface));
 }
 
 bool EngineSurface::Delete(HSURF hsurf) {

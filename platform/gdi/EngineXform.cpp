@@ -1,6 +1,7 @@
 #include "EngineXform.h"
 
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "HandleRegistry.h"
@@ -20,7 +21,7 @@ LONG RoundToLong(double v) { return static_cast<LONG>(std::lround(v)); }
 EngineXform* EngineXform::FromObject(XFORMOBJ* pxo) { return Xforms().Find(pxo); }
 
 XFORMOBJ* EngineXform::Create(const XFORML& xform) {
-  EngineXform* created = Xforms().Adopt(new (std::nothrow) EngineXform(xform));
+  EngineXform* created = Xforms().Adopt(std::unique_ptr<EngineXform>(new (std::nothrow) EngineXform(xform)));
   return created != nullptr ? created->Object() : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "EngineXlate.h"
 
 #include <atomic>
+#include <memory>
 #include <new>
 
 #include "HandleRegistry.h"
@@ -43,20 +44,21 @@ EngineXlate::EngineXlate(const EnginePalette& source, const EnginePalette& desti
 EngineXlate* EngineXlate::FromObject(XLATEOBJ* pxlo) { return Xlates().Find(pxlo); }
 
 XLATEOBJ* EngineXlate::Create(const EnginePalette& source, const EnginePalette& destination) {
-  EngineXlate* xlate = Xlates().Adopt(new (std::nothrow) EngineXlate(source, destination));
+  EngineXlate* xlate =
+      Xlates().Adopt(std::unique_ptr<EngineXlate>(new (std::nothrow) EngineXlate(source, destination)));
   return xlate != nullptr ? xlate->Object() : nullptr;
 }
 
 XLATEOBJ* EngineXlate::CreateTable(const EnginePalette& source, std::vector<ULONG> table) {
-  auto* xlate = new (std::nothrow) EngineXlate(source, source);
+  std::unique_ptr<EngineXlate> xlate(new (std::nothrow) EngineXlate(source, source));
   if (xlate == nullptr) return nullptr;
   xlate->m_table = std::move(table);
   xlate->m_xo.flXlate = XO_TABLE;
   xlate->m_xo.iDstType = 0;
   xlate->m_xo.cEntries = static_cast<ULONG>(xlate->m_table.size());
   xlate->m_xo.pulXlate = xlate->m_table.data();
-  Xlates().Add(xlate->Object(), xlate);
-  return xlate->Object();
+  EngineXlate* adopted = Xlates().Adopt(std::move(xlate));
+  return adopted != nullptr ? adopted->Object() : nullptr;
 }
 
 bool EngineXlate::Delete(XLATEOBJ* pxlo) { return Xlates().Destroy(pxlo); }

@@ -3,15 +3,42 @@
 // instead of followed. Process-wide and thread-safe.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 template <typename T>
 class HandleRegistry {
  public:
-  void Add(const void* key, T* object) {
+  // Takes a new object in under each of its keys and answers it. Out of memory the object is
+  // deleted and null answered, as the engine answers a creation that failed: a registration half
+  // made would leak the object or leave a key to freed memory.
+  T* Adopt(std::unique_ptr<T> object, std::initializer_list<const void*> keys) {
+    if (object == nullptr) return nullptr;
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_live[key] = object;
+    std::size_t added = 0;
+    try {
+      for (const void* key : keys) {
+        m_live[key] = object.get();
+        ++added;
+      }
+    } catch (const std::bad_alloc&) {
+      for (const void* key : keys) {
+        if (added-- == 0) break;
+        m_live.erase(key);
+      }
+      return nullptr;
+    }
+    return object.release();
+  }
+  // The same under the platform record the object embeds (Object()); null stays null.
+  T* Adopt(std::unique_ptr<T> object) {
+    if (object == nullptr) return nullptr;
+    const void* key = object->Object();
+    return Adopt(std::move(object), {key});
   }
   // The object of a key, or null.
   T* Find(const void* key) const {
@@ -28,11 +55,6 @@ class HandleRegistry {
     if (it == m_live.end()) return nullptr;
     T* object = it->second;
     m_live.erase(it);
-    return object;
-  }
-  // Registers a new object under the platform record it embeds (Object()); null stays null.
-  T* Adopt(T* object) {
-    if (object != nullptr) Add(object->Object(), object);
     return object;
   }
   // Removes and deletes the object of a key; false when it was not live.
