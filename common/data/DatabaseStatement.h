@@ -14,9 +14,16 @@
 
 #include "standin/Faults.h"
 
-// Result-column names compare without case, as SQL names do.
+// Result-column names compare without case, as SQL names do. A reader's name is looked up as it
+// is, with no string made for it: a model build reads tens of thousands of columns.
 struct ColumnNameLess {
-  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+  using is_transparent = void;
+  static const char* Text(const std::string& name) { return name.c_str(); }
+  static const char* Text(const char* name) { return name; }
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return strcasecmp(Text(a), Text(b)) < 0;
+  }
 };
 
 class DatabaseStatement {

@@ -2,10 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "standin/RootGroup.h"
+#include "tools/ocelctl/WholeFile.h"
 
 FileSnapshot::FileSnapshot(std::string hostPath) : m_hostPath(std::move(hostPath)) {
   std::error_code error;
@@ -13,10 +14,8 @@ FileSnapshot::FileSnapshot(std::string hostPath) : m_hostPath(std::move(hostPath
     m_taken = !error;
     return;
   }
-  std::ifstream in(m_hostPath, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.bad() && in.is_open()) {
-    m_bytes = std::move(bytes);
+  if (std::optional<std::string> bytes = ReadWholeFile(m_hostPath)) {
+    m_bytes = std::move(*bytes);
     m_taken = true;
   }
 }

@@ -6,14 +6,14 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/ocelctl/DebugConfigFile.h"
 #include "tools/ocelctl/TextConversion.h"
 #include "tools/ocelctl/ToolTexts.h"
+#include "tools/ocelctl/WholeFile.h"
 #include "standin/Paths.h"
 
 namespace {
@@ -175,10 +175,9 @@ int LogVerb::Disable(const Arguments&, const CommandReport& report, std::ostream
 }
 
 int LogVerb::Show(const Arguments& args, const CommandReport& report, std::ostream& out) {
-  std::ifstream in(LogFile(u"zlog.csv"), std::ios::binary);
-  if (!in) return report.Failure(ToolTexts::Text(ToolText::NoLog, {LogFile(u"zlog.csv")}));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string text = Utf16LeToUtf8(bytes);
+  const std::optional<std::string> bytes = ReadWholeFile(LogFile(u"zlog.csv"));
+  if (!bytes) return report.Failure(ToolTexts::Text(ToolText::NoLog, {LogFile(u"zlog.csv")}));
+  std::string text = Utf16LeToUtf8(*bytes);
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
   if (!args.Has("--errors")) {
     out << text;
