@@ -220,6 +220,22 @@ int Database::zorudb_column_bytes(DatabaseStatement& statement, const char* colu
   return index < 0 ? 0 : sqlite3_column_bytes(statement.m_pStmt, index);
 }
 
+sqlite3* Database::BeginHeldRead() {
+  if (m_pDb == nullptr || m_nOpenResult != SQLITE_OK || sqlite3_get_autocommit(m_pDb) == 0) return nullptr;
+  // A failed begin leaves each query to lock the file on its own, as without the hold.
+  return sqlite3_exec(m_pDb, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK ? m_pDb : nullptr;
+}
+
+void Database::EndHeldRead(sqlite3* begun) {
+  // The connection may have been closed or pointed at another file meanwhile: closing ended it.
+  if (begun == nullptr || begun != m_pDb || sqlite3_get_autocommit(m_pDb) != 0) return;
+  // Nothing was written: ending the read only lets go of the file's lock.
+  if (sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    ZLogMessage(kErrorSql, u"Database::EndHeldRead", __LINE__, u"<- Ending the read failed: %S", sqlite3_errmsg(m_pDb));
+    sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 bool Database::ReuseStatement(std::string_view sql, DatabaseStatement& statement) {
   auto found = m_idleStatements.find(sql);
   if (found == m_idleStatements.end() || found->second.empty()) return false;

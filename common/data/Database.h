@@ -74,6 +74,12 @@ class Database {
   // Finalized statements kept for reuse.
   size_t IdleStatementCount() const { return m_idleCount; }
 
+  // Starts one read transaction on the open connection when none runs on it; the connection it
+  // began on, or null when it began none (see HeldRead).
+  sqlite3* BeginHeldRead();
+  // Ends the read transaction BeginHeldRead began, if that connection is still open and in it.
+  void EndHeldRead(sqlite3* begun);
+
  private:
   struct IdleStatement {
     sqlite3_stmt* statement = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZLogTestSupport.h"
+#include "common/data/HeldRead.h"
 #include "standin/Faults.h"
 #include "standin/SystemRoot.h"
 
@@ -327,6 +328,54 @@ TEST_F(DatabaseTest, AFinalizedStatementIsUsedAgainFromItsFirstRowWithoutItsBind
   EXPECT_EQ(m_database->IdleStatementCount(), 3u);
   EXPECT_EQ(m_database->zorudb_close(), SQLITE_OK);
   EXPECT_EQ(m_database->IdleStatementCount(), 0u);
+}
+
+// Whether another connection can change the file now: a held read keeps its lock on the file, so a
+// writer cannot commit while it lasts.
+bool Writable(const std::string& path, const std::string& label) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const std::string sql = "UPDATE LABEL SET Name = '" + label + "'";
+  const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_TRUE(result == SQLITE_OK || result == SQLITE_BUSY) << result;
+  return result == SQLITE_OK;
+}
+
+TEST_F(DatabaseTest, AHeldReadLocksTheFileUntilTheOutermostHoldEnds) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  zlogtest::TakeProcessLog();
+  {
+    const HeldRead outer;
+    EXPECT_EQ(OpenLabel(), "first");
+    EXPECT_FALSE(Writable(m_first, "changed"));
+    { const HeldRead inner; }
+    EXPECT_FALSE(Writable(m_first, "changed"));
+    EXPECT_EQ(OpenLabel(), "first");
+  }
+  EXPECT_TRUE(Writable(m_first, "changed"));
+  EXPECT_EQ(OpenLabel(), "changed");
+  for (const auto& [message, where] : Logged()) EXPECT_TRUE(where != u"Database::EndHeldRead");
+}
+
+TEST_F(DatabaseTest, AHoldEndsWithItsConnectionAndLeavesTheNextFileUnheld) {
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  zlogtest::TakeProcessLog();
+  {
+    const HeldRead held;
+    EXPECT_EQ(OpenLabel(), "first");
+    ASSERT_EQ(m_database->zorudb_open(Wide(m_second).c_str()), SQLITE_OK);
+    EXPECT_TRUE(Writable(m_first, "first again"));
+    EXPECT_EQ(OpenLabel(), "second");
+    EXPECT_TRUE(Writable(m_second, "second again"));
+  }
+  EXPECT_EQ(OpenLabel(), "second again");
+  // With no file open there is nothing to hold; a file opened afterwards reads as usual.
+  EXPECT_EQ(m_database->zorudb_close(), SQLITE_OK);
+  { const HeldRead nothingOpen; }
+  ASSERT_EQ(m_database->zorudb_open(Wide(m_first).c_str()), SQLITE_OK);
+  EXPECT_EQ(OpenLabel(), "first again");
+  for (const auto& [message, where] : Logged()) EXPECT_TRUE(where != u"Database::EndHeldRead");
 }
 
 TEST_F(DatabaseTest, ThreadEndAndUnloadHooksCloseConnections) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/data/HeldRead.h"
 #include "common/diagnostics/CaughtAs.h"
 #include "common/diagnostics/VOZException.h"
 #include "common/diagnostics/ZLog.h"
@@ -74,6 +75,11 @@ DWORD CZoruConstraintManager::ExecuteConstraintsForFeature(const DWORD* featureI
         const std::list<DWORD> constraintIds = list->second;
         const DWORD feature = *featureId;
         const unsigned walk = ++m_WalksOfFeature[feature];
+        {
+          // The feature's constraints not read yet are read in one go, under one lock of the file.
+          const HeldRead heldRead;
+          for (DWORD constraintId : constraintIds) LoadConstraint(constraintId);
+        }
         for (DWORD constraintId : constraintIds) {
           CZoruConstraint* constraint = LoadConstraint(constraintId);
           if (constraint != nullptr && constraint->ValidateConstraint(CZoruConstraint::CheckOnly) == 1) {

@@ -23,6 +23,7 @@
 #include "uiplugin/capability/LocalizedText.h"
 #include "uiplugin/controller/CZoruConfigFeatureDataReader.h"
 #include "common/data/FailedReadWatch.h"
+#include "common/data/HeldRead.h"
 #include "uiplugin/controller/CZoruConfigUICallbacksIntf.h"
 #include "uiplugin/controller/CZoruConflictCollection.h"
 #include "uiplugin/controller/CZoruConflictDialog.h"
@@ -190,6 +191,7 @@ DWORD CZoruConfigController::CreateFeaturesClassesforUI(IZoruUIEvents* events, D
   }
   // Every query of the model's build would find no rows (the open logs why).
   if (m_pCapabilityTicketManager->SetTicket(dataFile) != ZORU_SUCCESS) return ZORU_FAILURE;
+  const HeldRead heldRead;
   m_pFeatureDataReader.reset();
   m_pFeatureDataReader = std::make_unique<CZoruConfigFeatureDataReader>(dataFile);
   const FailedReadWatch failedReads;
