@@ -16,7 +16,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PreferencesSheetTestSupport.h"
@@ -351,10 +353,13 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
     return OptionIn(stored, choice.featureId) == OptionIdOf(choice);
   }
 
-  // The option id of a setting; a number's is its value.
-  static DWORD OptionIdOf(const Choice& choice) {
-    return choice.featureId == kCopies ? static_cast<DWORD>(std::stoul(choice.option))
-                                       : OptionId(choice.featureId, choice.option);
+  // The option id of a setting; a number's is its value. The ids found are kept for the test: each
+  // finding builds the tool's model of the printer.
+  DWORD OptionIdOf(const Choice& choice) {
+    if (choice.featureId == kCopies) return static_cast<DWORD>(std::stoul(choice.option));
+    DWORD& id = m_optionIds[{choice.featureId, choice.option}];
+    if (id == 0) id = OptionId(choice.featureId, choice.option);
+    return id;
   }
 
   // The setting as an element of a PrintTicket: its option closed, then its feature.
@@ -726,6 +731,8 @@ class ConstraintRoadsTest : public sheettest::PreferencesSheetTest, public testi
 
   std::vector<BYTE> m_sheetsGaveBack;
   bool m_formAdded = false;
+  // Option ids by feature and option name.
+  std::map<std::pair<DWORD, std::string>, DWORD> m_optionIds;
   // How "options" refuses the choice under the given, for the rows that refuse it.
   std::string m_refusal;
 
