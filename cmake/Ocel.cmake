@@ -51,6 +51,14 @@ function(ocel_common_area name)
   set_property(GLOBAL APPEND PROPERTY OCEL_COMMON_AREAS common_${name})
 endfunction()
 
+# Under the sanitizers the tests' own files keep AddressSanitizer, which checks each access they
+# make to what the code under test hands them, but not UndefinedBehaviorSanitizer, whose checks of
+# their own arithmetic and casts cost a quarter of their compile time and find nothing in the code
+# under test, which keeps it.
+if(OCEL_SANITIZE)
+  set(OCEL_TEST_SANITIZE -fno-sanitize=undefined)
+endif()
+
 # The test programs share one precompiled header of the test framework: reading GoogleTest and
 # GoogleMock cost each of them some 5 CPU-seconds a batch, more than most of their own code. It is
 # made once, in the test programs' own flags, by a program of its own.
@@ -58,7 +66,7 @@ function(ocel_test_headers)
   file(WRITE ${CMAKE_BINARY_DIR}/ocel_test_headers.cpp "int main() { return 0; }\n")
   add_executable(ocel_test_headers ${CMAKE_BINARY_DIR}/ocel_test_headers.cpp)
   target_link_libraries(ocel_test_headers PRIVATE GTest::gtest GTest::gmock)
-  target_compile_options(ocel_test_headers PRIVATE -O0)
+  target_compile_options(ocel_test_headers PRIVATE -O0 ${OCEL_TEST_SANITIZE})
   target_precompile_headers(ocel_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <filesystem>
     <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string> <thread> <vector>)
 endfunction()
@@ -84,7 +92,7 @@ function(ocel_tests name)
   # The tests' own files are large and their code runs once: optimising them costs the build more
   # than half its compile time and saves the suite next to nothing. The code under test, and the
   # test support libraries (stream readers, plotters), keep the build type's optimisation.
-  target_compile_options(${name}_tests PRIVATE -O0)
+  target_compile_options(${name}_tests PRIVATE -O0 ${OCEL_TEST_SANITIZE})
   target_precompile_headers(${name}_tests REUSE_FROM ocel_test_headers)
   # Test files instantiate the same framework and library templates over and over, and a batch
   # generates each instantiation once: batches of sixteen rather than eight compile the same
