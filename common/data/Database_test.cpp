@@ -32,6 +32,8 @@ class DatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_folder = standin::SystemRoot() + "/data-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Emptied first: a repeated run of the test (--gtest_repeat) starts from the same files.
+    std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     m_first = MakeFile("first.zdf", "first");
     m_second = MakeFile("second.zdf", "second");
